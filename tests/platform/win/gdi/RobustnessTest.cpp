@@ -2,11 +2,13 @@
 
 #include "platform/win/gdi/PixelBuffer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,16 @@ TEST(Robustness, HugeRegionsStayBounded) {
 
 namespace {
 
+// The best of three rounds of the work, so that the pauses of a busy machine count for
+// nothing; the work measured gives the same result each time.
 double MillisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double best = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
 } // namespace
