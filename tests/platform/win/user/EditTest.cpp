@@ -1,0 +1,172 @@
+// The single-line edit as a user meets it: undo that takes back the whole last change and
+// does it again on the next Ctrl+Z, and the context menu of a right click.
+#include "UserFixture.h"
+
+#include "platform/win/user/Clipboard.h"
+#include "tests/support/ContextMenu.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EditTest : public UserTest {
+protected:
+    void SetUp() override {
+        UserTest::SetUp();
+        form_ = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
+        edit_ = MakeEdit(0);
+    }
+    HWND MakeEdit(DWORD style) {
+        if (edit_)
+            DestroyWindow(edit_);
+        edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 10, 10, 200,
+                                21, form_, reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        SetFocus(edit_);
+        Pump();
+        return edit_;
+    }
+    // The edit's text, and its selection as "[start,end]".
+    std::string Text() {
+        char text[128] = "";
+        GetWindowTextA(edit_, text, sizeof text);
+        return text;
+    }
+    std::string Selection() {
+        DWORD start = 0, end = 0;
+        SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return "[" + std::to_string(start) + "," + std::to_string(end) + "]";
+    }
+    void Start(const char* text, int caret) {
+        SetWindowTextA(edit_, text);
+        SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(caret), caret);
+    }
+    static void Key(BYTE key, int times = 1, bool shift = false, bool control = false) {
+        for (int i = 0; i < times; ++i)
+            PressKey(key, shift, control);
+    }
+    static void Undo() { Key('Z', 1, false, true); }
+    std::vector<MenuEntry> RightClick(const std::string& choose) {
+        return RightClickMenu(ScreenOf(edit_, 20, 10), choose);
+    }
+
+    HWND form_{}, edit_{};
+};
+
+TEST_F(EditTest, CtrlZTakesBackTheWholeLastChangeAndTheNextOneDoesItAgain) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int caret;
+        std::function<void()> change;
+        const char* undone;
+        const char* undoneSelection;  // the text that came back is selected
+        const char* redone;
+    };
+    const std::vector<Case> cases = {
+        {"a run of typing", "", 0, [] { TypeText("dbVendaro"); }, "", "[0,0]", "dbVendaro"},
+        {"typing into a path", "C:\\dati", 7, [] { TypeText("\\db.mdb"); }, "C:\\dati", "[7,7]", "C:\\dati\\db.mdb"},
+        {"a paste after typing",
+         "", 0,
+         [] {
+             TypeText("ab");
+             UserSetClipboardText("xyz");
+             Key('V', 1, false, true);
+         },
+         "ab", "[2,2]", "abxyz"},
+        {"typing after the caret moved", "", 0,
+         [] {
+             TypeText("ab");
+             Key(VK_LEFT);
+             TypeText("X");
+         },
+         "ab", "[1,1]", "aXb"},
+        {"a run of Backspace", "abcdef", 6, [] { Key(VK_BACK, 3); }, "abcdef", "[3,6]", "abc"},
+        {"a run of Delete", "abcd", 0, [] { Key(VK_DELETE, 2); }, "abcd", "[0,2]", "cd"},
+        {"typing over a selection", "vecchio", 0,
+         [] {
+             Key(VK_END, 1, true);
+             TypeText("nuovo");
+         },
+         "vecchio", "[0,7]", "nuovo"},
+    };
+    for (const Case& c : cases) {
+        Start(c.text, c.caret);
+        EXPECT_FALSE(SendMessageA(edit_, EM_CANUNDO, 0, 0)) << c.name;
+        c.change();
+        EXPECT_EQ(Text(), c.redone) << c.name;
+        Undo();
+        EXPECT_EQ(Text(), c.undone) << c.name;
+        EXPECT_EQ(Selection(), c.undoneSelection) << c.name;
+        Undo();
+        EXPECT_EQ(Text(), c.redone) << c.name;
+        Undo();
+        EXPECT_EQ(Text(), c.undone) << c.name << ": one level, which toggles";
+    }
+}
+
+TEST_F(EditTest, AReplacementThatCannotBeUndoneLeavesNothingToUndo) {
+    TypeText("abc");
+    SendMessageA(edit_, EM_SETSEL, 0, -1);
+    SendMessageA(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("C:\\dati\\dbVendaroBase4.mdb"));
+    EXPECT_FALSE(SendMessageA(edit_, EM_CANUNDO, 0, 0));
+    Undo();
+    EXPECT_EQ(Text(), "C:\\dati\\dbVendaroBase4.mdb");
+}
+
+const MenuEntry kSeparator{"-", true};
+
+std::vector<MenuEntry> Menu(bool undo, bool cut, bool copy, bool paste, bool clear, bool all) {
+    return {{"&Undo", undo}, kSeparator, {"Cu&t", cut}, {"&Copy", copy}, {"&Paste", paste}, {"&Delete", clear},
+            kSeparator, {"Select &All", all}};
+}
+
+TEST_F(EditTest, RightClickMenuEnablesWhatAppliesAndRunsTheChosenCommand) {
+    UserSetClipboardText("C:\\");
+    EXPECT_EQ(RightClick(""), Menu(false, false, false, true, false, false)) << "empty";
+
+    EXPECT_EQ(RightClick("&Paste"), Menu(false, false, false, true, false, false));
+    TypeText("dati");
+    EXPECT_EQ(Text(), "C:\\dati");
+    EXPECT_EQ(RightClick("&Undo"), Menu(true, false, false, true, false, true));
+    EXPECT_EQ(Text(), "C:\\");
+    EXPECT_EQ(RightClick("Select &All"), Menu(true, false, false, true, false, true));
+    EXPECT_EQ(Selection(), "[0,3]");
+    EXPECT_EQ(RightClick("Cu&t"), Menu(true, true, true, true, true, false));
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(UserClipboardText(), "C:\\");
+
+    Start("abc", 0);
+    SendMessageA(edit_, EM_SETSEL, 1, 2);
+    EXPECT_EQ(RightClick("&Delete"), Menu(false, true, true, true, true, true));
+    EXPECT_EQ(Text(), "ac");
+    EXPECT_EQ(RightClick("&Copy"), Menu(true, false, false, true, false, true));
+    EXPECT_EQ(UserClipboardText(), "C:\\") << "nothing selected: nothing copied";
+}
+
+TEST_F(EditTest, RightClickMenuOfReadOnlyAndPasswordEdits) {
+    UserSetClipboardText("x");
+    MakeEdit(ES_READONLY);
+    SetWindowTextA(edit_, "sola lettura");
+    SendMessageA(edit_, EM_SETSEL, 0, 4);
+    EXPECT_EQ(RightClick("&Copy"), Menu(false, false, true, false, false, true));
+    EXPECT_EQ(UserClipboardText(), "sola");
+
+    MakeEdit(ES_PASSWORD);
+    SendMessageA(edit_, EM_SETPASSWORDCHAR, '*', 0);
+    TypeText("segreto");
+    SendMessageA(edit_, EM_SETSEL, 0, -1);
+    EXPECT_EQ(RightClick("Cu&t"), Menu(true, false, false, true, true, false));
+    EXPECT_EQ(Text(), "segreto") << "a hidden text is not cut";
+    EXPECT_EQ(UserClipboardText(), "sola");
+}
+
+TEST_F(EditTest, RightClickTakesTheFocus) {
+    HWND other = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 50, 200, 21, form_, nullptr, nullptr, nullptr);
+    SetFocus(other);
+    RightClick("");
+    EXPECT_EQ(GetFocus(), edit_);
+}
+
+}  // namespace
