@@ -44,6 +44,25 @@ TEST_F(UserTest, RealMessageBoxRunsModallyOnInjectedKeys) {
     }
 }
 
+TEST_F(UserTest, AltWithTheMarkedLetterPressesTheMessageBoxButton) {
+    HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    UserPumpMessages();
+    struct Case { UINT type; BYTE key; int expected; };
+    const std::vector<Case> cases = {
+        {MB_YESNO, 'N', IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, 'S', IDYES},
+        {MB_ABORTRETRYIGNORE, 'R', IDRETRY},
+        {MB_RETRYCANCEL, 'R', IDRETRY},
+        // No button marks the letter: nothing happens, and the box is dismissed when no
+        // more input can come.
+        {MB_YESNO, 'X', IDNO},
+    };
+    for (const Case& c : cases) {
+        UserInjectKeyStroke(c.key, false, false, true);
+        EXPECT_EQ(MessageBoxA(form, "Trovato. Sostituire?", "Attenzione", c.type), c.expected) << c.type << " " << c.key;
+    }
+}
+
 TEST_F(UserTest, RealMessageBoxDisablesItsOwnerWhileOpen) {
     HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     // A timer of the owner's thread looks at the state while the box runs, then presses Enter.
@@ -199,6 +218,18 @@ TEST_F(OpenFileTest, RealDialogListsThroughTheFilterAndTakesTheTypedName) {
     char none[260] = "";
     OPENFILENAMEA cancelled = Request(none, sizeof none);
     EXPECT_FALSE(GetOpenFileNameA(&cancelled));
+}
+
+TEST_F(OpenFileTest, AltAPressesOpen) {
+    // The name field has the focus; Alt+A is the mark of "&Apri", in either case.
+    for (bool shift : {false, true}) {
+        UserInjectText("dbVendaroBase4.mdb");
+        UserInjectKeyStroke('A', shift, false, true);
+        char file[260] = "";
+        OPENFILENAMEA ofn = Request(file, sizeof file);
+        ASSERT_TRUE(GetOpenFileNameA(&ofn)) << shift;
+        EXPECT_STREQ(file, "C:\\dbVendaroBase4.mdb");
+    }
 }
 
 TEST(FilterTest, PatternListsMatchIgnoringCase) {
