@@ -196,6 +196,16 @@ AnsiString ItemText(HWND list, int index) {
     return text;
 }
 
+// A typed name in the form the program reads: "/" separators become "\", and a path from
+// the root ("\dir\file") gets the drive of the folder shown, as the system's dialog answers.
+AnsiString FullForm(const AnsiString& folder, AnsiString name) {
+    for (int i = 1; i <= name.Length(); ++i)
+        if (name[i] == '/')
+            name[i] = '\\';
+    const bool fromRoot = name.Length() >= 1 && name[1] == '\\' && (name.Length() == 1 || name[2] != '\\');
+    return fromRoot && folder.Length() >= 2 && folder[2] == ':' ? Copy(folder, 1, 2) + name : name;
+}
+
 // The typed or picked name: a folder moves the listing there, a file ends the dialog.
 // A folder picked from the list leaves the name field as the user typed it; a folder
 // typed into the name field has been used, so the field empties.
@@ -205,6 +215,8 @@ void Accept(HWND dialog, AnsiString name, bool typed) {
         return;
     if (name.Length() >= 2 && name[1] == '[' && name[name.Length()] == ']')
         name = Copy(name, 2, name.Length() - 2);
+    else if (typed)
+        name = FullForm(s.folder, name);
     const AnsiString path = name == ".." ? ParentOf(s.folder) : IsAbsolute(name) ? name : Join(s.folder, name);
     if (IsFolder(path)) {
         s.folder = path;

@@ -232,6 +232,23 @@ TEST_F(OpenFileTest, AltAPressesOpen) {
     }
 }
 
+TEST_F(OpenFileTest, TypedPathsWithSlashesComeBackInTheProgramsForm) {
+    struct Case { const char* typed; const char* chosen; };
+    const std::vector<Case> cases = {
+        {"/Dati\r/dbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+        {"/Dati/clienti.db\r", "C:\\Dati\\clienti.db"},
+        {"Dati/clienti.db\r", "C:\\Dati\\clienti.db"},
+        {"\\Dati\\clienti.db\r", "C:\\Dati\\clienti.db"},
+    };
+    for (const Case& c : cases) {
+        UserInjectText(c.typed);
+        char file[260] = "";
+        OPENFILENAMEA ofn = Request(file, sizeof file, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR);
+        EXPECT_TRUE(GetOpenFileNameA(&ofn)) << c.typed;
+        EXPECT_STREQ(file, c.chosen) << c.typed;
+    }
+}
+
 TEST(FilterTest, PatternListsMatchIgnoringCase) {
     struct Case { const char* name; const char* patterns; bool match; };
     for (Case c : {Case{"DB.MDB", "*.mdb", true}, Case{"a.db", "*.mdb;*.db", true}, Case{"a.dbx", "*.db", false},
