@@ -169,4 +169,24 @@ TEST_F(EditTest, RightClickTakesTheFocus) {
     EXPECT_EQ(GetFocus(), edit_);
 }
 
+TEST_F(EditTest, MenuAskedFromTheKeyboardOpensAtTheCaret) {
+    TypeText("C:\\dati");
+    SendMessageA(edit_, EM_SETSEL, 2, 2);
+    const LRESULT caret = SendMessageA(edit_, EM_POSFROMCHAR, 2, 0);
+    POINT shownAt{-1, -1};
+    UserSetPopupMenuResponder([&](HMENU, POINT at) -> UINT {
+        shownAt = at;
+        return WM_UNDO;
+    });
+    SendMessageA(edit_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit_), static_cast<LPARAM>(0xFFFFFFFF));
+    UserSetPopupMenuResponder(nullptr);
+    POINT expected{static_cast<short>(LOWORD(caret)), 0};
+    ClientToScreen(edit_, &expected);
+    EXPECT_EQ(shownAt.x, expected.x);
+    RECT r{};
+    GetWindowRect(edit_, &r);
+    EXPECT_TRUE(shownAt.y >= r.top && shownAt.y < r.bottom) << shownAt.y;
+    EXPECT_EQ(Text(), "") << "the chosen item ran";
+}
+
 }  // namespace
