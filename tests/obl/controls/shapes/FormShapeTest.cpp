@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -227,14 +228,21 @@ TEST_F(FormShape, AComplexShapeIsCutToTheWindowBeforeItIsCombined)
     TOBLFormShape* shape = MakeShape(rsUserRegion);
     shape->Region()->Shadow()->SetStyle(hssSolid);
     // The floor: making the region once from its data, which giving it to the form
-    // shape must do too.
-    auto start = std::chrono::steady_clock::now();
+    // shape must do too. Each is the best of three rounds, so that the pauses of a busy
+    // machine count for neither.
     OwnedRgn tall(Staircase(300000));
-    const auto floor = std::chrono::steady_clock::now() - start;
     OwnedRgn shortStairs(Staircase(200));
-    start = std::chrono::steady_clock::now();
-    shape->SetRegionShape(tall.h);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration floor = Clock::duration::max(), elapsed = Clock::duration::max();
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        OwnedRgn made(Staircase(300000));
+        floor = std::min(floor, Clock::now() - start);
+        shape->SetRegionShape(shortStairs.h);
+        start = Clock::now();
+        shape->SetRegionShape(tall.h);
+        elapsed = std::min(elapsed, Clock::now() - start);
+    }
     auto got = WindowRgn();
     ASSERT_TRUE(got);
     RECT box{};
