@@ -5,7 +5,9 @@
 #include "platform/win/user/Clipboard.h"
 #include "tests/support/ContextMenu.h"
 
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,3 +192,117 @@ TEST_F(EditTest, MenuAskedFromTheKeyboardOpensAtTheCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain model of the single-line edit's undo: the whole text before the last change. A
+// change of the kind of the one before it (typing, Backspace or Delete), with no caret move
+// or selection change between, belongs to the same change; undo swaps the text with the
+// one kept.
+struct UndoModel {
+    enum Kind { None, Typing, Backspace, Delete, Other };
+    std::string text;
+    std::string before;
+    bool canUndo = false;
+    Kind open = None;
+
+    // Called only for what changes the text (the same text may come out: "a" typed over "a").
+    void Change(const std::string& next, Kind kind) {
+        if (kind == Other || kind != open) {
+            before = text;
+            canUndo = true;
+        }
+        text = next;
+        open = kind;
+    }
+    void Moved() { open = None; }
+    void Undo() {
+        if (!canUndo)
+            return;
+        std::swap(text, before);
+        open = None;
+    }
+};
+
+}  // namespace
+
+unsigned Seed() {
+    const char* seed = std::getenv("EDIT_UNDO_SEED");
+    return seed ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10)) : 20261213u;
+}
+
+TEST_F(EditTest, RandomEditingUndoesAsOneChangeThatToggles) {
+    std::mt19937 random(Seed());
+    for (int round = 0; round < 40; ++round) {
+        Start("", 0);
+        UndoModel model;
+        UserSetClipboardText("xy");
+        std::string log;
+        for (int step = 0; step < 60; ++step) {
+            DWORD s = 0, e = 0;
+            SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+            const std::string& t = model.text;
+            const std::string selected = t.substr(s, e - s);
+            auto replaced = [&](const std::string& insert) { return t.substr(0, s) + insert + t.substr(e); };
+            const int op = static_cast<int>(random() % 16);
+            log += std::to_string(op) + " ";
+            switch (op) {
+            case 0: case 1: case 2: {
+                const char c = static_cast<char>('a' + random() % 3);
+                TypeText(std::string(1, c).c_str());
+                model.Change(replaced(std::string(1, c)), UndoModel::Typing);
+                break;
+            }
+            case 3:
+                Key(VK_BACK);
+                if (s != e) model.Change(replaced(""), UndoModel::Backspace);
+                else if (s > 0) model.Change(t.substr(0, s - 1) + t.substr(s), UndoModel::Backspace);
+                break;
+            case 4:
+                Key(VK_DELETE);
+                if (s != e) model.Change(replaced(""), UndoModel::Delete);
+                else if (s < t.size()) model.Change(t.substr(0, s) + t.substr(s + 1), UndoModel::Delete);
+                break;
+            case 5: Key(VK_LEFT, 1, random() % 2 == 0); model.Moved(); break;
+            case 6: Key(VK_RIGHT, 1, random() % 2 == 0); model.Moved(); break;
+            case 7: Key(random() % 2 ? VK_HOME : VK_END, 1, random() % 2 == 0); model.Moved(); break;
+            case 8: {
+                const int a = static_cast<int>(random() % (t.size() + 1)), b = static_cast<int>(random() % (t.size() + 1));
+                SendMessageA(edit_, EM_SETSEL, a, b);
+                model.Moved();
+                break;
+            }
+            case 9:
+                Key('V', 1, false, true);
+                model.Change(replaced("xy"), UndoModel::Other);
+                break;
+            case 10:
+                Key('X', 1, false, true);
+                if (s != e) {
+                    model.Change(replaced(""), UndoModel::Other);
+                    UserSetClipboardText("xy");
+                }
+                break;
+            case 11: {
+                const std::string insert = random() % 2 ? "pq" : "";
+                SendMessageA(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(insert.c_str()));
+                if (!insert.empty() || s != e) model.Change(replaced(insert), UndoModel::Other);
+                break;
+            }
+            case 12: Key('A', 1, false, true); model.Moved(); break;
+            case 13:
+                Key(VK_INSERT, 1, true);
+                model.Change(replaced("xy"), UndoModel::Other);
+                break;
+            default:
+                if (random() % 2) Undo(); else SendMessageA(edit_, WM_UNDO, 0, 0);
+                model.Undo();
+                break;
+            }
+            ASSERT_EQ(Text(), model.text) << "round " << round << ", steps " << log;
+            ASSERT_EQ(SendMessageA(edit_, EM_CANUNDO, 0, 0) != 0, model.canUndo) << "round " << round << ", steps " << log;
+            if (model.text.size() > 40)
+                break;
+        }
+    }
+}
