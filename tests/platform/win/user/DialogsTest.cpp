@@ -239,6 +239,13 @@ TEST_F(OpenFileTest, TypedPathsWithSlashesComeBackInTheProgramsForm) {
         {"/Dati/clienti.db\r", "C:\\Dati\\clienti.db"},
         {"Dati/clienti.db\r", "C:\\Dati\\clienti.db"},
         {"\\Dati\\clienti.db\r", "C:\\Dati\\clienti.db"},
+        // "." and ".." steps and doubled separators are resolved, never above the drive's root.
+        {"Dati/../dbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+        {"Dati//clienti.db\r", "C:\\Dati\\clienti.db"},
+        {".\\Dati\\.\\clienti.db\r", "C:\\Dati\\clienti.db"},
+        {"..\\..\\dbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+        // A folder typed with a separator at its end: ".." from there goes up one.
+        {"Dati/\r..\rdbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
     };
     for (const Case& c : cases) {
         UserInjectText(c.typed);
