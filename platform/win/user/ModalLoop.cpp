@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -29,16 +30,26 @@ bool IsButton(HWND window) {
 
 }  // namespace
 
+// A letter one button marks presses it; a letter several mark cannot tell which one is
+// meant, so it only takes the focus to the next of them after the focused control.
 bool UserPressMnemonic(HWND dialog, char key) {
     if (!key)
         return false;
+    std::vector<HWND> marking;
+    std::size_t afterFocus = 0;  // how many of them come before or at the focused control
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (IsButton(child) && IsWindowVisible(child) && IsWindowEnabled(child) && Folded(MarkedKey(child)) == Folded(key)) {
-            SendMessageA(child, BM_CLICK, 0, 0);
-            return true;
-        }
+        if (IsButton(child) && IsWindowVisible(child) && IsWindowEnabled(child) && Folded(MarkedKey(child)) == Folded(key))
+            marking.push_back(child);
+        if (child == GetFocus())
+            afterFocus = marking.size();
     }
-    return false;
+    if (marking.empty())
+        return false;
+    if (marking.size() == 1)
+        SendMessageA(marking.front(), BM_CLICK, 0, 0);
+    else
+        SetFocus(marking[afterFocus % marking.size()]);
+    return true;
 }
 
 bool UserRunModalLoop(HWND dialog, HWND owner, const std::function<bool(const MSG&)>& handleKey,

@@ -63,6 +63,24 @@ TEST_F(UserTest, AltWithTheMarkedLetterPressesTheMessageBoxButton) {
     }
 }
 
+TEST_F(UserTest, AltWithALetterTwoButtonsMarkMovesTheFocusBetweenThemAndPressesNeither) {
+    // "&Interrompi" and "&Ignora" both mark I: Alt+I cannot know which one is meant, so it
+    // only takes the focus to the next of them, and Enter presses the one focused.
+    HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    UserPumpMessages();
+    struct Case { bool tabFirst; int presses; int expected; };
+    for (const Case& c : {Case{false, 1, IDIGNORE}, Case{false, 2, IDABORT}, Case{false, 3, IDIGNORE},
+                          Case{true, 1, IDIGNORE}, Case{true, 2, IDABORT}}) {
+        if (c.tabFirst)  // the focus on "&Riprova", between the two
+            UserInjectKeyStroke(VK_TAB);
+        for (int i = 0; i < c.presses; ++i)
+            UserInjectKeyStroke('I', false, false, true);
+        UserInjectKeyStroke(VK_RETURN);
+        EXPECT_EQ(MessageBoxA(form, "Errore di lettura.", "Attenzione", MB_ABORTRETRYIGNORE), c.expected)
+            << c.tabFirst << " " << c.presses;
+    }
+}
+
 TEST_F(UserTest, RealMessageBoxDisablesItsOwnerWhileOpen) {
     HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     // A timer of the owner's thread looks at the state while the box runs, then presses Enter.
