@@ -191,6 +191,30 @@ TEST_F(EditTest, MenuAskedFromTheKeyboardOpensAtTheCaret) {
     EXPECT_EQ(Text(), "") << "the chosen item ran";
 }
 
+TEST_F(EditTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheCaret) {
+    struct Case { const char* name; BYTE key; bool shift; };
+    for (const Case& c : {Case{"Shift+F10", VK_F10, true}, Case{"the menu key", VK_APPS, false}}) {
+        Start("", 0);
+        TypeText("C:\\dati");
+        SendMessageA(edit_, EM_SETSEL, 2, 2);
+        const LRESULT caret = SendMessageA(edit_, EM_POSFROMCHAR, 2, 0);
+        int shown = 0;
+        POINT shownAt{-1, -1};
+        UserSetPopupMenuResponder([&](HMENU, POINT at) -> UINT {
+            ++shown;
+            shownAt = at;
+            return WM_UNDO;
+        });
+        PressKey(c.key, c.shift);
+        UserSetPopupMenuResponder(nullptr);
+        POINT expected{static_cast<short>(LOWORD(caret)), 0};
+        ClientToScreen(edit_, &expected);
+        EXPECT_EQ(shown, 1) << c.name;
+        EXPECT_EQ(shownAt.x, expected.x) << c.name;
+        EXPECT_EQ(Text(), "") << c.name << ": the chosen item ran";
+    }
+}
+
 }  // namespace
 
 namespace {
