@@ -18,8 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,14 @@ TEST_F(FormShape, ShapesWithoutDataLeaveTheFormRectangular)
     EXPECT_TRUE(WindowRgn()) << "the polygon shapes the form";
 }
 
+// The processor time this thread has used, in seconds.
+static double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // A staircase of one-pixel rows, one band each, from the top of the form down.
 static HRGN Staircase(int rows)
 {
@@ -228,20 +237,19 @@ TEST_F(FormShape, AComplexShapeIsCutToTheWindowBeforeItIsCombined)
     TOBLFormShape* shape = MakeShape(rsUserRegion);
     shape->Region()->Shadow()->SetStyle(hssSolid);
     // The floor: making the region once from its data, which giving it to the form
-    // shape must do too. Each is the best of three rounds, so that the pauses of a busy
-    // machine count for neither.
+    // shape must do too. Both are timed in the processor time of this thread, the best of
+    // three rounds, so that a busy machine's other work counts for neither.
     OwnedRgn tall(Staircase(300000));
     OwnedRgn shortStairs(Staircase(200));
-    using Clock = std::chrono::steady_clock;
-    Clock::duration floor = Clock::duration::max(), elapsed = Clock::duration::max();
+    double floor = std::numeric_limits<double>::max(), elapsed = std::numeric_limits<double>::max();
     for (int round = 0; round < 3; ++round) {
-        auto start = Clock::now();
+        double start = ThreadSeconds();
         OwnedRgn made(Staircase(300000));
-        floor = std::min(floor, Clock::now() - start);
+        floor = std::min(floor, ThreadSeconds() - start);
         shape->SetRegionShape(shortStairs.h);
-        start = Clock::now();
+        start = ThreadSeconds();
         shape->SetRegionShape(tall.h);
-        elapsed = std::min(elapsed, Clock::now() - start);
+        elapsed = std::min(elapsed, ThreadSeconds() - start);
     }
     auto got = WindowRgn();
     ASSERT_TRUE(got);
@@ -253,7 +261,7 @@ TEST_F(FormShape, AComplexShapeIsCutToTheWindowBeforeItIsCombined)
     auto want = WindowRgn();
     ASSERT_TRUE(want);
     EXPECT_TRUE(EqualRgn(got->h, want->h));
-    // Combining the whole shape for its shadow and caption takes some 7 times the floor.
+    // Combining the whole shape for its shadow and caption takes some 15 times the floor.
     EXPECT_LT(elapsed, 4 * floor);
 }
 
