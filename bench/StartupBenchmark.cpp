@@ -40,10 +40,30 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 void Pause(double seconds) { usleep(static_cast<useconds_t>(seconds * 1e6)); }
 
-// An Xvfb server on a display number it picks itself; stopped with the object.
+// An Xvfb server on a display number it picks itself; stopped with the object. A server
+// that loses its number to another one starting at the same moment ends before it names a
+// display: a new one is started then.
 class Server {
 public:
     Server()
+    {
+        for (int attempt = 0; attempt < 5 && name_.empty(); ++attempt) {
+            if (pid_ > 0) waitpid(pid_, nullptr, 0);
+            name_ = Launch();
+        }
+        if (name_.empty()) throw std::runtime_error("Xvfb did not start");
+    }
+    ~Server()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& Name() const { return name_; }
+
+private:
+    // Starts the server with a pipe for -displayfd; answers ":n" once it listens, empty
+    // when it ended without naming a display.
+    std::string Launch()
     {
         int ready[2];
         if (pipe(ready) != 0) throw std::runtime_error("pipe");
@@ -67,19 +87,12 @@ public:
             got += static_cast<std::size_t>(n);
         }
         close(ready[0]);
-        if (got == 0) throw std::runtime_error("Xvfb did not start");
+        if (got == 0) return {};
         char name[16];
         std::snprintf(name, sizeof name, ":%d", std::atoi(text));
-        name_ = name;
+        return name;
     }
-    ~Server()
-    {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& Name() const { return name_; }
 
-private:
     pid_t pid_ = -1;
     std::string name_;
 };

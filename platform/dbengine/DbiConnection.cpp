@@ -4,6 +4,7 @@
 
 #include "platform/dbengine/DbiError.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <sqlite3.h>
@@ -450,7 +451,8 @@ std::string QuotedSchema(const std::string& schema)
 
 void DbiConnection::Attach(const std::string& posixFile, const std::string& schema)
 {
-    const AnsiString context = "Cannot attach database " + Utf8ToAnsi(posixFile);
+    // Named as the programs name their files, as every other message of the engine does.
+    const AnsiString context = "Cannot attach database " + FileSystem::ToWindowsPath(posixFile);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(posixFile, ec))
         throw EDbiError(context + ": the file does not exist");

@@ -308,7 +308,7 @@ TEST_F(ImportaDialog, DialogShowsInARealWindowUnderXvfb)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(190);
+    TestDisplay display;
     UserResetWindowSystem();
     ASSERT_TRUE(display.Install());
     TForm1* form = Start();
@@ -380,7 +380,7 @@ TEST_F(ImportaDialog, OpenDialogStandsOverTheFormUnderXvfb)
         GTEST_SKIP() << "Xvfb is not installed";
     std::filesystem::create_directory(InFolder("\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B"));
     std::filesystem::create_directory(InFolder("Citt\xC3\xA0"));
-    TestDisplay display(190);
+    TestDisplay display;
     UserResetWindowSystem();
     ASSERT_TRUE(display.Install());
     TForm1* form = Start();

@@ -110,7 +110,7 @@ TEST_F(ImportaExitStatus, OnlyARunThatEndedWithTheErrorBoxEndsWithAFailureStatus
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(360);
+    TestDisplay display;
     ASSERT_NE(display.Start(), nullptr);
     displayName_ = display.Name();
     bool used = false;

@@ -1,7 +1,7 @@
-// A real display for the tests that show windows on an X server: an Xvfb server on a free
-// display number, the window system's X11 backend connected to it, window screenshots read
-// back from the server and saved as PNG files under the build folder, and the server
-// stopped with the object.
+// A real display for the tests that show windows on an X server: an Xvfb server on a display
+// number the server picks itself, the window system's X11 backend connected to it, window
+// screenshots read back from the server and saved as PNG files under the build folder, and
+// the server stopped with the object.
 #pragma once
 
 #include "platform/win/gdi/Surface.h"
@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <string>
-#include <sys/stat.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -26,35 +26,29 @@ public:
     static constexpr const char* kServer = "/usr/bin/Xvfb";
     static constexpr const char* kScreenGrabber = "/usr/bin/import";
 
-    // Display numbers from `firstDisplay` on, in a range of its own for each test program,
-    // so test programs running side by side never meet on one server.
-    explicit TestDisplay(int firstDisplay, int width = 1024, int height = 768)
-        : firstDisplay_(firstDisplay), width_(width), height_(height)
-    {
-    }
+    // The server takes the first display number no other server holds, and says which
+    // (-displayfd): test programs, builds and checkouts running side by side never meet on
+    // one server, and no number is picked before the server holds it.
+    explicit TestDisplay(int width = 1024, int height = 768) : width_(width), height_(height) {}
     TestDisplay(const TestDisplay&) = delete;
     TestDisplay& operator=(const TestDisplay&) = delete;
     ~TestDisplay() { Stop(); }
 
     static bool Installed() { return access(kServer, X_OK) == 0; }
 
-    // Starts the server on the first free number of the range and waits until it accepts
-    // connections; answers the X11 backend connected to it, null when no server came up.
+    // Starts the server and waits until it accepts connections; answers the X11 backend
+    // connected to it, null when no server came up. A server that loses its number to
+    // another one starting at the same moment ends before it names a display: a new one
+    // is started then.
     std::unique_ptr<DisplayBackend> Start()
     {
-        Stop();
-        for (int n = firstDisplay_; n < firstDisplay_ + kRange; ++n) {
-            if (Taken(n))
-                continue;
-            name_ = ":" + std::to_string(n);
-            pid_ = Launch();
-            if (pid_ < 0)
-                return nullptr;
-            if (auto backend = WaitUntilReady())
-                return backend;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
             Stop();
+            name_ = Launch();
+            if (auto backend = name_.empty() ? nullptr : UserCreateX11Display(name_.c_str()))
+                return backend;
         }
-        name_.clear();
+        Stop();
         return nullptr;
     }
 
@@ -81,6 +75,7 @@ public:
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
         }
+        name_.clear();
     }
 
     // The display's name (":n"), empty while no server runs.
@@ -147,57 +142,56 @@ public:
     }
 
 private:
-    static constexpr int kRange = 20;
+    static constexpr int kAttempts = 5;
+    static constexpr int kReadyTimeoutMs = 10000;
 
-    static bool Taken(int n)
+    // Forks the server with a pipe for -displayfd and reads the number it writes there once
+    // it listens; answers ":n", empty when the server ended or said nothing in time.
+    std::string Launch()
     {
-        struct stat st {};
-        return stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0 ||
-               stat(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), &st) == 0;
-    }
-
-    pid_t Launch() const
-    {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0)
+            return {};
         const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
-        const pid_t pid = fork();
-        if (pid == 0) {
+        const std::string readyFd = std::to_string(ready[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server goes with the test program, even one that is killed.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            execl(kServer, "Xvfb", name_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+            fcntl(ready[1], F_SETFD, 0);  // the one descriptor the server keeps
+            // Without -noreset the server resets when its last client leaves and refuses
+            // connections meanwhile: a program started just after the test let its own
+            // connection go could not open the display.
+            execl(kServer, "Xvfb", "-displayfd", readyFd.c_str(), "-noreset", "-screen", "0", screen.c_str(),
+                  "-nolisten", "tcp", nullptr);
             _exit(127);
         }
-        return pid;
+        close(ready[1]);
+        const std::string number = pid_ > 0 ? ReadLine(ready[0]) : std::string();
+        close(ready[0]);
+        return number.empty() ? std::string() : ":" + number;
     }
 
-    // Up to 5 s for the server to answer; a server that ended (its number was taken after
-    // all) gives up at once so the next number is tried.
-    std::unique_ptr<DisplayBackend> WaitUntilReady()
+    // The digits of the first line written to `fd`, empty on end of file or timeout.
+    static std::string ReadLine(int fd)
     {
-        for (int i = 0; i < 100; ++i) {
-            // Another program may have started a server on the same number a moment
-            // earlier: connect only to the server that holds the number's lock.
-            if (OwnsLock())
-                if (auto backend = UserCreateX11Display(name_.c_str()))
-                    return backend;
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                return nullptr;
-            }
-            usleep(50000);
+        std::string line;
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            char c = 0;
+            if (poll(&p, 1, kReadyTimeoutMs) <= 0 || read(fd, &c, 1) != 1)
+                return {};
+            if (c == '\n')
+                return line;
+            if (c < '0' || c > '9' || line.size() > 8)
+                return {};
+            line += c;
         }
-        return nullptr;
     }
 
-    // The lock file of the display names this object's server process.
-    bool OwnsLock() const
-    {
-        std::ifstream lock("/tmp/.X" + name_.substr(1) + "-lock");
-        long pid = 0;
-        return lock >> pid && pid == pid_;
-    }
-
-    int firstDisplay_;
     int width_;
     int height_;
     pid_t pid_ = -1;

@@ -56,7 +56,7 @@ TEST_F(UpgradeExitStatus, OnlyAFailedRunEndsWithAFailureStatus)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(350);
+    TestDisplay display;
     ASSERT_NE(display.Start(), nullptr);
     const struct {
         bool upgrade;

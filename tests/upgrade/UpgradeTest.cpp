@@ -345,7 +345,7 @@ TEST_F(UpgradeProgram, DialogShowsInARealWindowUnderXvfb)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(160);
+    TestDisplay display;
     UserResetWindowSystem();
     ASSERT_TRUE(display.Install());
     TForm1* form = Start();

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 #include <utility>
 
 Surface::Surface(int width, int height, std::uint32_t fill)
@@ -184,11 +189,26 @@ std::vector<std::uint8_t> EncodeSurfacePng(const Surface& surface) {
     return png;
 }
 
+// The picture is written beside the file and then takes its name, so that whoever reads the
+// file (another program saving the same picture, one checking it) sees a whole picture.
 bool SaveSurfacePng(const Surface& surface, const std::string& path) {
+    static std::atomic<unsigned> saves{0};
     const std::vector<std::uint8_t> png = EncodeSurfacePng(surface);
-    std::ofstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(file);
+    const std::string part = path + ".part" + std::to_string(getpid()) + "-" + std::to_string(saves++);
+    bool written = false;
+    {
+        std::ofstream file(part, std::ios::binary);
+        if (!file)
+            return false;
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        file.close();
+        written = static_cast<bool>(file);
+    }
+    std::error_code ec;
+    if (written)
+        std::filesystem::rename(part, path, ec);
+    const bool saved = written && !ec;
+    if (!saved)
+        std::filesystem::remove(part, ec);
+    return saved;
 }

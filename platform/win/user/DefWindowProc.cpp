@@ -303,6 +303,12 @@ LRESULT SystemCommand(HWND window, WPARAM command, LPARAM lParam) {
     return 0;
 }
 
+// Shift+F10 and the menu key ask for the context menu at the keyboard's place (-1), as a
+// right click asks for it at the mouse's.
+void AskContextMenuFromKeyboard(HWND window) {
+    UserSend(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), static_cast<LPARAM>(-1));
+}
+
 LRESULT ControlColour(HDC dc, UINT message) {
     const bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
     SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
@@ -394,6 +400,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(static_cast<DWORD_PTR>(lParam)) & 0x2000))
             UserSend(UserTopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+            AskContextMenuFromKeyboard(window);
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (wParam == VK_APPS)
+            AskContextMenuFromKeyboard(window);
         return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;

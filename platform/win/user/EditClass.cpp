@@ -1,9 +1,12 @@
 // The single-line "EDIT" class: text, selection, caret, keyboard and mouse editing,
-// clipboard commands, one level of undo and the EM_ messages of a single-line edit.
+// clipboard commands, one level of undo, the context menu and the EM_ messages of a
+// single-line edit.
 #include "platform/win/gdi/Gdi.h"
 #include "platform/win/user/Caret.h"
 #include "platform/win/user/Clipboard.h"
 #include "platform/win/user/ControlDrawing.h"
+#include "platform/win/user/EditContextMenu.h"
+#include "platform/win/user/EditUndo.h"
 #include "platform/win/user/StandardClasses.h"
 
 #include <algorithm>
@@ -22,8 +25,7 @@ struct EditData {
     bool modified = false;
     int limit = kDefaultLimit;
     char password = 0;
-    AnsiString undoText;
-    bool canUndo = false;
+    EditUndo undo;
     bool selecting = false;
     int leftMargin = kMargin;
     int rightMargin = kMargin;
@@ -107,8 +109,12 @@ void Changed(HWND window) {
     UserNotifyParent(window, EN_CHANGE);
 }
 
+using UndoKind = EditUndo::Kind;
+
 // Replaces the selection by `insert`, keeping the limit, case and digit rules of the style.
-bool ReplaceSelection(HWND window, AnsiString insert, bool undoable) {
+// An undoable change is recorded as `kind`; any other one leaves nothing to undo, as what
+// was recorded before no longer fits the text.
+bool ReplaceSelection(HWND window, AnsiString insert, bool undoable, UndoKind kind = UndoKind::Other) {
     EditData& d = Data(window);
     AnsiString& text = Text(window);
     const DWORD style = Style(window);
@@ -124,10 +130,10 @@ bool ReplaceSelection(HWND window, AnsiString insert, bool undoable) {
     }
     if (insert.IsEmpty() && start == end)
         return false;
-    if (undoable) {
-        d.undoText = text;
-        d.canUndo = true;
-    }
+    if (undoable)
+        d.undo.Record(start, Copy(text, start + 1, end - start), insert.Length(), kind);
+    else
+        d.undo.Clear();
     text = Copy(text, 1, start) + insert + Copy(text, end + 1, text.Length());
     d.anchor = d.caret = start + insert.Length();
     Refresh(window);
@@ -148,6 +154,14 @@ void CopySelection(HWND window) {
     CloseClipboard();
 }
 
+// A hidden text never reaches the clipboard, so it is not cut either: it would be lost.
+void Cut(HWND window) {
+    if (ReadOnly(window) || Data(window).password)
+        return;
+    CopySelection(window);
+    ReplaceSelection(window, "", true);
+}
+
 void Paste(HWND window) {
     if (ReadOnly(window))
         return;
@@ -158,20 +172,29 @@ void Paste(HWND window) {
     ReplaceSelection(window, text, true);
 }
 
+// Takes the last change back, the text that comes back selected.
 void Undo(HWND window) {
     EditData& d = Data(window);
-    if (!d.canUndo || ReadOnly(window))
+    if (!d.undo.CanUndo() || ReadOnly(window))
         return;
-    AnsiString previous = Text(window);
-    Text(window) = d.undoText;
-    d.undoText = previous;
-    d.anchor = d.caret = Text(window).Length();
+    const EditUndo::Restored restored = d.undo.Undo(Text(window));
+    d.anchor = restored.start;
+    d.caret = restored.start + restored.length;
     Refresh(window);
     Changed(window);
 }
 
+void SelectAll(HWND window) {
+    EditData& d = Data(window);
+    d.anchor = 0;
+    d.caret = Text(window).Length();
+    d.undo.EndRun();
+    Refresh(window);
+}
+
 void MoveCaret(HWND window, int position, bool extend) {
     EditData& d = Data(window);
+    d.undo.EndRun();
     d.caret = std::clamp(position, 0, Text(window).Length());
     if (!extend)
         d.anchor = d.caret;
@@ -206,12 +229,11 @@ LRESULT KeyDown(HWND window, WPARAM key) {
         if (ReadOnly(window))
             break;
         if (shift) {
-            CopySelection(window);
-            ReplaceSelection(window, "", true);
+            Cut(window);
         } else {
             if (SelStart(d) == SelEnd(d))
                 d.caret = std::min(d.caret + 1, text.Length());
-            ReplaceSelection(window, "", true);
+            ReplaceSelection(window, "", true, UndoKind::Delete);
         }
         break;
     case VK_INSERT:
@@ -227,17 +249,17 @@ LRESULT Char(HWND window, WPARAM code) {
     EditData& d = Data(window);
     const char c = static_cast<char>(code);
     switch (c) {
-    case 0x01: d.anchor = 0; d.caret = Text(window).Length(); Refresh(window); return 0;
+    case 0x01: SelectAll(window); return 0;
     case 0x03: CopySelection(window); return 0;
     case 0x16: Paste(window); return 0;
-    case 0x18: if (!ReadOnly(window)) { CopySelection(window); ReplaceSelection(window, "", true); } return 0;
+    case 0x18: Cut(window); return 0;
     case 0x1A: Undo(window); return 0;
     case '\b':
         if (ReadOnly(window))
             return 0;
         if (SelStart(d) == SelEnd(d) && d.anchor > 0)
             d.anchor = d.caret - 1;
-        ReplaceSelection(window, "", true);
+        ReplaceSelection(window, "", true, UndoKind::Backspace);
         return 0;
     default: break;
     }
@@ -246,7 +268,7 @@ LRESULT Char(HWND window, WPARAM code) {
         return 0;
     if ((Style(window) & ES_NUMBER) && !(c >= '0' && c <= '9'))
         return 0;
-    ReplaceSelection(window, AnsiString(c), true);
+    ReplaceSelection(window, AnsiString(c), true, UndoKind::Typing);
     return 0;
 }
 
@@ -263,6 +285,7 @@ LRESULT MouseDown(HWND window, LPARAM lParam, bool dbl) {
         while (end < text.Length() && IsWordChar(text[end + 1])) ++end;
         d.anchor = start;
         d.caret = end;
+        d.undo.EndRun();
         Refresh(window);
         return 0;
     }
@@ -299,6 +322,33 @@ void Paint(HWND window, HDC dc) {
     SelectObject(dc, old);
 }
 
+// The menu of a right click (or of the keyboard, lParam -1: at the caret); the chosen item
+// runs as its message.
+void ContextMenu(HWND window, LPARAM lParam) {
+    if (GetFocus() != window)
+        SetFocus(window);
+    if (!IsWindow(window))
+        return;
+    const EditData& d = Data(window);
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (static_cast<DWORD>(lParam) == 0xFFFFFFFF) {
+        RECT client{};
+        GetClientRect(window, &client);
+        at = {d.leftMargin + TextWidth(window, d.caret) - d.scroll, client.bottom / 2};
+        ClientToScreen(window, &at);
+    }
+    const int length = Text(window).Length();
+    const EditMenuState state{d.undo.CanUndo(), SelStart(d) != SelEnd(d), ReadOnly(window), d.password != 0,
+                              IsClipboardFormatAvailable(CF_TEXT) != FALSE, SelStart(d) == 0 && SelEnd(d) == length};
+    const UINT chosen = UserTrackEditMenu(window, at, state);
+    if (!chosen || !IsWindow(window))
+        return;
+    if (chosen == EM_SETSEL)
+        SendMessageA(window, EM_SETSEL, 0, -1);
+    else
+        SendMessageA(window, chosen, 0, 0);
+}
+
 LRESULT GetSel(HWND window, WPARAM start, LPARAM end) {
     const EditData& d = Data(window);
     if (start) *reinterpret_cast<DWORD*>(start) = static_cast<DWORD>(SelStart(d));
@@ -318,6 +368,7 @@ LRESULT SetSel(HWND window, WPARAM start, LPARAM end) {
         d.anchor = std::min(s, length);
         d.caret = e;
     }
+    d.undo.EndRun();
     Refresh(window);
     return 0;
 }
@@ -341,7 +392,7 @@ LRESULT SetText(HWND window, LPARAM text) {
     d.anchor = d.caret = 0;
     d.scroll = 0;
     d.modified = false;
-    d.canUndo = false;
+    d.undo.Clear();
     Refresh(window);
     UserNotifyParent(window, EN_UPDATE);
     UserNotifyParent(window, EN_CHANGE);
@@ -364,9 +415,9 @@ LRESULT EditMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case EM_SETPASSWORDCHAR: d.password = static_cast<char>(wParam); Refresh(window); return 0;
     case EM_GETPASSWORDCHAR: return static_cast<BYTE>(d.password);
-    case EM_CANUNDO: return d.canUndo ? TRUE : FALSE;
+    case EM_CANUNDO: return d.undo.CanUndo() ? TRUE : FALSE;
     case EM_UNDO: Undo(window); return TRUE;
-    case EM_EMPTYUNDOBUFFER: d.canUndo = false; d.undoText = AnsiString(); return 0;
+    case EM_EMPTYUNDOBUFFER: d.undo.Clear(); return 0;
     case EM_GETLINECOUNT: return 1;
     case EM_LINEINDEX: return (static_cast<LONG>(wParam) <= 0) ? 0 : -1;
     case EM_LINEFROMCHAR: return 0;
@@ -434,11 +485,12 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window, nullptr, TRUE);
         UserNotifyParent(window, EN_KILLFOCUS);
         return 0;
-    case WM_CUT: if (!ReadOnly(window)) { CopySelection(window); ReplaceSelection(window, "", true); } return 0;
+    case WM_CUT: Cut(window); return 0;
     case WM_COPY: CopySelection(window); return 0;
     case WM_PASTE: Paste(window); return 0;
     case WM_CLEAR: if (!ReadOnly(window)) ReplaceSelection(window, "", true); return 0;
     case WM_UNDO: Undo(window); return TRUE;
+    case WM_CONTEXTMENU: ContextMenu(window, lParam); return 0;
     case WM_SIZE: Refresh(window); return 0;
     case WM_SETFONT: {
         LRESULT r = DefWindowProcA(window, message, wParam, lParam);

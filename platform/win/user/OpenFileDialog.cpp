@@ -196,6 +196,42 @@ AnsiString ItemText(HWND list, int index) {
     return text;
 }
 
+// A typed name in the form the program reads: "/" separators become "\", and a path from
+// the root ("\dir\file") gets the drive of the folder shown, as the system's dialog answers.
+AnsiString FullForm(const AnsiString& folder, AnsiString name) {
+    for (int i = 1; i <= name.Length(); ++i)
+        if (name[i] == '/')
+            name[i] = '\\';
+    const bool fromRoot = name.Length() >= 1 && name[1] == '\\' && (name.Length() == 1 || name[2] != '\\');
+    return fromRoot && folder.Length() >= 2 && folder[2] == ':' ? Copy(folder, 1, 2) + name : name;
+}
+
+// A path of a drive ("C:\...") with its "." and ".." steps resolved, never above the
+// drive's root, and without empty steps ("C:\Dati\\a", "C:\Dati\"), as the system's
+// dialog answers it; a folder kept so has one name only, so ".." from it goes up.
+AnsiString Resolved(const AnsiString& path) {
+    if (path.Length() < 3 || path[2] != ':' || path[3] != '\\')
+        return path;
+    std::vector<AnsiString> steps;
+    int from = 4;
+    for (int i = 4; i <= path.Length() + 1; ++i) {
+        if (i <= path.Length() && path[i] != '\\')
+            continue;
+        const AnsiString step = Copy(path, from, i - from);
+        from = i + 1;
+        if (step == "..") {
+            if (!steps.empty())
+                steps.pop_back();
+        } else if (!step.IsEmpty() && step != ".") {
+            steps.push_back(step);
+        }
+    }
+    AnsiString resolved = Copy(path, 1, 3);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        resolved += (i ? "\\" : "") + steps[i];
+    return resolved;
+}
+
 // The typed or picked name: a folder moves the listing there, a file ends the dialog.
 // A folder picked from the list leaves the name field as the user typed it; a folder
 // typed into the name field has been used, so the field empties.
@@ -205,7 +241,9 @@ void Accept(HWND dialog, AnsiString name, bool typed) {
         return;
     if (name.Length() >= 2 && name[1] == '[' && name[name.Length()] == ']')
         name = Copy(name, 2, name.Length() - 2);
-    const AnsiString path = name == ".." ? ParentOf(s.folder) : IsAbsolute(name) ? name : Join(s.folder, name);
+    else if (typed)
+        name = FullForm(s.folder, name);
+    const AnsiString path = Resolved(name == ".." ? ParentOf(s.folder) : IsAbsolute(name) ? name : Join(s.folder, name));
     if (IsFolder(path)) {
         s.folder = path;
         if (typed)

@@ -185,6 +185,16 @@ TEST(DbiDrivers, AttachingToAFolderWithoutItsTablesFileIsRefusedAndMakesNoFile)
     EXPECT_TRUE(Names(folder.Path()).empty());
 }
 
+TEST(DbiDrivers, AttachingNamesTheFileAsTheProgramsDo)
+{
+    TempFolder folder;
+    auto db = DbiOpenDatabase("STANDARD", {"PATH=" + folder.Path().string()}, false);
+    std::string windowsForm = "C:" + (folder / "RPTDATA.mdb");
+    std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+    EXPECT_EQ(MessageOf([&] { db->Attach(folder / "RPTDATA.mdb", "report"); }),
+              "Cannot attach database " + windowsForm + ": the file does not exist");
+}
+
 TEST(DbiDrivers, ParadoxFolderWithoutItsTablesFileGetsNoFileBehindTheUsersBack)
 {
     TempFolder folder;

@@ -12,7 +12,7 @@ TEST_F(CustomEditX11Test, TypedTextArrivesAndScrolls)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(360, 400, 200);
+    TestDisplay display(400, 200);
     ASSERT_TRUE(display.Install());
     auto* form = new TForm(form_);
     form->SetBorderStyle(bsNone);

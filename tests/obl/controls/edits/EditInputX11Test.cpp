@@ -15,7 +15,7 @@ TEST_F(EditInputX11Test, TheClipboardIsSharedWithOtherPrograms)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(340, 400, 200);
+    TestDisplay display(400, 200);
     ASSERT_TRUE(display.Install());
     X11ClipboardPeer peer(display.Name());
     ASSERT_TRUE(peer.Connected());

@@ -47,7 +47,7 @@ TEST_F(FormsScreenshotTest, StyledFormsWithEachPainterActiveAndInactive)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(231, 800, 600);
+    TestDisplay display(800, 600);
     ASSERT_TRUE(display.Install());
 
     // A picture of an image list behind the first form; the default styler over it.

@@ -69,7 +69,7 @@ protected:
         }
     }
 
-    TestDisplay display_{250, kScreenWidth, kScreenHeight};
+    TestDisplay display_{kScreenWidth, kScreenHeight};
 };
 
 TEST_F(FormShapeScreenshot, TheDesktopShowsWhereTheRegionCutsTheFormAway)

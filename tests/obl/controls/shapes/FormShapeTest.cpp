@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +210,14 @@ TEST_F(FormShape, ShapesWithoutDataLeaveTheFormRectangular)
     EXPECT_TRUE(WindowRgn()) << "the polygon shapes the form";
 }
 
+// The processor time this thread has used, in seconds.
+static double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // A staircase of one-pixel rows, one band each, from the top of the form down.
 static HRGN Staircase(int rows)
 {
@@ -227,14 +237,20 @@ TEST_F(FormShape, AComplexShapeIsCutToTheWindowBeforeItIsCombined)
     TOBLFormShape* shape = MakeShape(rsUserRegion);
     shape->Region()->Shadow()->SetStyle(hssSolid);
     // The floor: making the region once from its data, which giving it to the form
-    // shape must do too.
-    auto start = std::chrono::steady_clock::now();
+    // shape must do too. Both are timed in the processor time of this thread, the best of
+    // three rounds, so that a busy machine's other work counts for neither.
     OwnedRgn tall(Staircase(300000));
-    const auto floor = std::chrono::steady_clock::now() - start;
     OwnedRgn shortStairs(Staircase(200));
-    start = std::chrono::steady_clock::now();
-    shape->SetRegionShape(tall.h);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    double floor = std::numeric_limits<double>::max(), elapsed = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round) {
+        double start = ThreadSeconds();
+        OwnedRgn made(Staircase(300000));
+        floor = std::min(floor, ThreadSeconds() - start);
+        shape->SetRegionShape(shortStairs.h);
+        start = ThreadSeconds();
+        shape->SetRegionShape(tall.h);
+        elapsed = std::min(elapsed, ThreadSeconds() - start);
+    }
     auto got = WindowRgn();
     ASSERT_TRUE(got);
     RECT box{};
@@ -245,7 +261,7 @@ TEST_F(FormShape, AComplexShapeIsCutToTheWindowBeforeItIsCombined)
     auto want = WindowRgn();
     ASSERT_TRUE(want);
     EXPECT_TRUE(EqualRgn(got->h, want->h));
-    // Combining the whole shape for its shadow and caption takes some 7 times the floor.
+    // Combining the whole shape for its shadow and caption takes some 15 times the floor.
     EXPECT_LT(elapsed, 4 * floor);
 }
 

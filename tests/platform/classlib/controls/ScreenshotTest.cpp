@@ -32,7 +32,7 @@ TEST_F(ScreenshotTest, DialogShowsInARealXWindowAndIsDrivenAndClosed)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(141, 800, 600);
+    TestDisplay display(800, 600);
     ASSERT_TRUE(display.Install());
     TTestDialog* form = ShowDialog();
 

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -70,6 +73,36 @@ TEST(Surface, SavePngWritesFileAndReportsFailure) {
     EXPECT_EQ(static_cast<std::streamoff>(EncodeSurfacePng(s).size()), static_cast<std::streamoff>(in.tellg()));
     std::remove(path.c_str());
     EXPECT_FALSE(SaveSurfacePng(s, "/nonexistent-folder/x.png"));
+}
+
+TEST(Surface, ASavedPngIsNeverSeenHalfWritten) {
+    // Copies of one test program side by side save the same screenshot while another copy
+    // checks its size: whoever looks sees the whole of some picture, never an empty or cut one.
+    Surface s(900, 900, 0x336699);
+    const std::string path = testing::TempDir() + "surface_test_whole.png";
+    const auto whole = static_cast<std::uintmax_t>(EncodeSurfacePng(s).size());
+    ASSERT_TRUE(SaveSurfacePng(s, path));
+    std::atomic<bool> saving{true};
+    std::thread saver([&] {
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(SaveSurfacePng(s, path));
+        saving = false;
+    });
+    int seen = 0, cut = 0;
+    while (saving) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(path, ec);
+        ++seen;
+        cut += ec || size != whole;
+    }
+    saver.join();
+    EXPECT_EQ(cut, 0) << "of " << seen << " looks";
+    EXPECT_EQ(std::filesystem::file_size(path), whole);
+    std::filesystem::remove(path);
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(testing::TempDir()), std::filesystem::directory_iterator(),
+                            [](const auto& e) { return e.path().filename().string().rfind("surface_test_whole", 0) == 0; }),
+              0)
+        << "nothing of the saving is left beside it";
 }
 
 TEST(SurfaceDC, SystemClipAndApplicationClipIntersect) {

@@ -56,7 +56,7 @@ TEST_F(DialogRenderTest, HeadlessDialogPaintsEveryControlAndReactsToClicks) {
 TEST_F(DialogRenderTest, DialogShowsInARealXWindowUnderXvfb) {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(91, 800, 600);
+    TestDisplay display(800, 600);
     ASSERT_TRUE(display.Install());
     HWND form = Create(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 40, 40, 360, 260, nullptr, 0,
                        "ProceduraImportazione");

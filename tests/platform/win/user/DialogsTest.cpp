@@ -44,6 +44,43 @@ TEST_F(UserTest, RealMessageBoxRunsModallyOnInjectedKeys) {
     }
 }
 
+TEST_F(UserTest, AltWithTheMarkedLetterPressesTheMessageBoxButton) {
+    HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    UserPumpMessages();
+    struct Case { UINT type; BYTE key; int expected; };
+    const std::vector<Case> cases = {
+        {MB_YESNO, 'N', IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, 'S', IDYES},
+        {MB_ABORTRETRYIGNORE, 'R', IDRETRY},
+        {MB_RETRYCANCEL, 'R', IDRETRY},
+        // No button marks the letter: nothing happens, and the box is dismissed when no
+        // more input can come.
+        {MB_YESNO, 'X', IDNO},
+    };
+    for (const Case& c : cases) {
+        UserInjectKeyStroke(c.key, false, false, true);
+        EXPECT_EQ(MessageBoxA(form, "Trovato. Sostituire?", "Attenzione", c.type), c.expected) << c.type << " " << c.key;
+    }
+}
+
+TEST_F(UserTest, AltWithALetterTwoButtonsMarkMovesTheFocusBetweenThemAndPressesNeither) {
+    // "&Interrompi" and "&Ignora" both mark I: Alt+I cannot know which one is meant, so it
+    // only takes the focus to the next of them, and Enter presses the one focused.
+    HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    UserPumpMessages();
+    struct Case { bool tabFirst; int presses; int expected; };
+    for (const Case& c : {Case{false, 1, IDIGNORE}, Case{false, 2, IDABORT}, Case{false, 3, IDIGNORE},
+                          Case{true, 1, IDIGNORE}, Case{true, 2, IDABORT}}) {
+        if (c.tabFirst)  // the focus on "&Riprova", between the two
+            UserInjectKeyStroke(VK_TAB);
+        for (int i = 0; i < c.presses; ++i)
+            UserInjectKeyStroke('I', false, false, true);
+        UserInjectKeyStroke(VK_RETURN);
+        EXPECT_EQ(MessageBoxA(form, "Errore di lettura.", "Attenzione", MB_ABORTRETRYIGNORE), c.expected)
+            << c.tabFirst << " " << c.presses;
+    }
+}
+
 TEST_F(UserTest, RealMessageBoxDisablesItsOwnerWhileOpen) {
     HWND form = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
     // A timer of the owner's thread looks at the state while the box runs, then presses Enter.
@@ -199,6 +236,42 @@ TEST_F(OpenFileTest, RealDialogListsThroughTheFilterAndTakesTheTypedName) {
     char none[260] = "";
     OPENFILENAMEA cancelled = Request(none, sizeof none);
     EXPECT_FALSE(GetOpenFileNameA(&cancelled));
+}
+
+TEST_F(OpenFileTest, AltAPressesOpen) {
+    // The name field has the focus; Alt+A is the mark of "&Apri", in either case.
+    for (bool shift : {false, true}) {
+        UserInjectText("dbVendaroBase4.mdb");
+        UserInjectKeyStroke('A', shift, false, true);
+        char file[260] = "";
+        OPENFILENAMEA ofn = Request(file, sizeof file);
+        ASSERT_TRUE(GetOpenFileNameA(&ofn)) << shift;
+        EXPECT_STREQ(file, "C:\\dbVendaroBase4.mdb");
+    }
+}
+
+TEST_F(OpenFileTest, TypedPathsWithSlashesComeBackInTheProgramsForm) {
+    struct Case { const char* typed; const char* chosen; };
+    const std::vector<Case> cases = {
+        {"/Dati\r/dbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+        {"/Dati/clienti.db\r", "C:\\Dati\\clienti.db"},
+        {"Dati/clienti.db\r", "C:\\Dati\\clienti.db"},
+        {"\\Dati\\clienti.db\r", "C:\\Dati\\clienti.db"},
+        // "." and ".." steps and doubled separators are resolved, never above the drive's root.
+        {"Dati/../dbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+        {"Dati//clienti.db\r", "C:\\Dati\\clienti.db"},
+        {".\\Dati\\.\\clienti.db\r", "C:\\Dati\\clienti.db"},
+        {"..\\..\\dbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+        // A folder typed with a separator at its end: ".." from there goes up one.
+        {"Dati/\r..\rdbVendaroBase4.mdb\r", "C:\\dbVendaroBase4.mdb"},
+    };
+    for (const Case& c : cases) {
+        UserInjectText(c.typed);
+        char file[260] = "";
+        OPENFILENAMEA ofn = Request(file, sizeof file, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR);
+        EXPECT_TRUE(GetOpenFileNameA(&ofn)) << c.typed;
+        EXPECT_STREQ(file, c.chosen) << c.typed;
+    }
 }
 
 TEST(FilterTest, PatternListsMatchIgnoringCase) {

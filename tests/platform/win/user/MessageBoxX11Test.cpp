@@ -144,7 +144,7 @@ TEST_F(MessageBoxX11, ReturnSpaceAndEscapeReachTheBoxWhateverItsOwner)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(420, 800, 600);
+    TestDisplay display(800, 600);
     ASSERT_TRUE(display.Install());
     HWND shown = Create(WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 300, 300, 300, 200, nullptr, 0, "Finestra");
     HWND hidden = Create(WS_CAPTION | WS_SYSMENU, 200, 150, 300, 200, nullptr, 0, "Nascosta");
@@ -187,7 +187,7 @@ TEST_F(MessageBoxX11, AWindowShownUnderThePointerStaysActive)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(420, 800, 600);
+    TestDisplay display(800, 600);
     ASSERT_TRUE(display.Install());
     Display* x = XOpenDisplay(display.Name().c_str());
     ASSERT_NE(x, nullptr);
@@ -224,7 +224,7 @@ TEST_F(MessageBoxX11, BoxesInASequenceAreEachTheActiveWindow)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(420, 800, 600);
+    TestDisplay display(800, 600);
     ASSERT_TRUE(display.Install());
     HWND owner = Create(WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 200, 150, 400, 300, nullptr, 0, "Finestra");
     for (int i = 0; i < 50 || GetActiveWindow() != owner; ++i) {

@@ -95,7 +95,7 @@ TEST_F(NonClientPaintTest, TheRealWindowShowsWhatTheProcedurePaintedOverItsFrame
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(251, 640, 480);
+    TestDisplay display(640, 480);
     ASSERT_TRUE(display.Install());
     HWND window = CreateMarked(40, 40);
     SetActiveWindow(window);

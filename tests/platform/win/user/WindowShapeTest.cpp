@@ -78,7 +78,7 @@ TEST_F(WindowShapeTest, TheXWindowTakesTheRegionAsItsBoundingShape)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay display(230, 400, 300);
+    TestDisplay display(400, 300);
     ASSERT_TRUE(display.Install());
     ExpectShapesShown(display.Name());
     UserResetWindowSystem();

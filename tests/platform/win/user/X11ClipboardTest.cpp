@@ -46,7 +46,7 @@ protected:
         UserTest::TearDown();
     }
 
-    TestDisplay display_{300};
+    TestDisplay display_;
     std::unique_ptr<X11ClipboardPeer> peer_;
 };
 

@@ -80,7 +80,7 @@ TEST(X11Presenter, PushesExactlyTheChangedAreasThroughSharedMemoryOrPlainRequest
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay server(91, 320, 240);
+    TestDisplay server(320, 240);
     const auto backend = server.Start();
     ASSERT_NE(backend, nullptr);
     for (const bool sharedMemory : {true, false}) {
@@ -137,7 +137,7 @@ TEST(X11Presenter, ASurfaceLetGoByItsPresenterKeepsItsPixels)
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed";
-    TestDisplay server(91, 320, 240);
+    TestDisplay server(320, 240);
     const auto backend = server.Start();
     ASSERT_NE(backend, nullptr);
     PresenterScreen screen(server.Name());
