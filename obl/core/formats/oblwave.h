@@ -57,6 +57,9 @@ public:
     virtual void SaveToStream(TStream* Stream);
     void LoadFromStreamEx(TStream* Stream);
     void SaveToStreamEx(TStream* Stream);
+    // Restores only as far as the RIFF image its header claims (with the pad byte of an odd
+    // length): restored bytes past that, or more than 8 that start no RIFF image, raise
+    // EReadError and the wave keeps its sound.
     void LoadCompressedFromStream(TStream* Stream);
     void SaveCompressedToStream(TStream* Stream);
 

@@ -345,3 +345,70 @@ TEST(BitmapField, AStoredBitmapClaimsOnlyThePixelsItsBytesBack)
         }
     }
 }
+
+// Thirty thousand blocks of a few dozen bytes each would restore about a gigabyte: the
+// field stops at the first block that passes what the image's headers claim, so it costs
+// what its own bytes cost.
+TEST(BitmapField, ACompressedFieldStopsAtTheFirstBlockPastWhatItsImageCanUse)
+{
+    const struct {
+        Bytes head;
+        bool noBitmapFile;
+    } cases[] = {
+        {BitmapFile(16, 16, 24, BI_RGB, 16 * 16 * 3), false},
+        {BitmapFile(2560, 1920, 8, BI_RLE8, 64), false},
+        {BitmapFile(65536, 65536, 24, BI_RGB, 0), false},
+        {Bytes{'R', 'I', 'F', 'F'}, true},
+    };
+    for (const auto& c : cases) {
+        const CompressedBomb bomb = MakeCompressedBomb(c.head, 30000);
+        TMemoryStream stream;
+        Fill(stream, bomb.stream);
+        auto back = MakeBitmap(pf24bit, 3, 2);
+        if (c.noBitmapFile)
+            EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EInvalidGraphic);
+        else
+            EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EReadError);
+        // A run-length image of 2560 x 1920 pixels can use about ten megabytes.
+        const std::size_t blocksRead = c.head.size() > 2 && c.head[30] == BI_RLE8 ? 301 : 1;
+        EXPECT_LE(static_cast<std::size_t>(stream.Position()), 4 + bomb.firstBlock + (blocksRead - 1) * bomb.block);
+        EXPECT_EQ(back->Width(), 3);
+    }
+}
+
+// After each block the restored bytes are weighed against what the field can use.
+TEST(BitmapField, ABoundedRestoreStopsAtTheFirstBlockPastTheBound)
+{
+    const CompressedBomb bomb = MakeCompressedBomb({}, 10);
+    for (const std::int64_t usable : {0LL, 100000LL, 4LL * 32781, 10LL * 32781}) {
+        TMemoryStream source, dest;
+        Fill(source, bomb.stream);
+        const std::int64_t blocks = std::min<std::int64_t>(usable / 32781 + 1, 10);
+        const auto restore = [&] { LoadCompressedStream(&source, &dest, [&](TMemoryStream&) { return usable; }); };
+        if (usable >= 10 * 32781)
+            restore();
+        else
+            EXPECT_THROW(restore(), EReadError) << usable;
+        EXPECT_EQ(dest.Size(), blocks * 32781) << usable;
+        EXPECT_EQ(source.Position(), static_cast<int>(4 + bomb.firstBlock + (blocks - 1) * bomb.block)) << usable;
+    }
+}
+
+// A wider stored depth (8 bits for a monochrome bitmap under code 256) can make an image
+// the reader refuses for its size: the writer refuses it first, with the reader's error.
+TEST(BitmapField, TheWriterRefusesAWidenedImageTheReaderWouldRefuse)
+{
+    // 32 MB of bits that would be stored as 256 MB and a row more.
+    TBitmap bitmap;
+    bitmap.SetHandle(CreateBitmap(16384, 16385, 1, 1, nullptr));
+    ASSERT_TRUE(bitmap.Monochrome());
+    TMemoryStream stream;
+    stWriteByte(&stream, 7);
+    try {
+        stWriteBitmap(&stream, &bitmap, false, 256);
+        ADD_FAILURE() << "written";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    }
+    EXPECT_EQ(Content(stream), Bytes{7});
+}

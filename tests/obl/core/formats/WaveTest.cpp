@@ -398,3 +398,44 @@ TEST(WaveDataProperty, OnlyWrittenWhileAStreamIsHeld)
     EXPECT_NE(text.find("Wave.Data"), std::string::npos) << text;
     EXPECT_NE(text.find("00000000}"), std::string::npos) << text;
 }
+
+// A compressed wave restores only the RIFF image its header claims (an odd one with its pad
+// byte): a field of thirty thousand tiny blocks stops at the first block past that, and the
+// wave keeps its sound. An image exactly as long as it claims reads whole.
+TEST(Wave, ACompressedWaveStopsAtTheFirstBlockPastItsRiffImage)
+{
+    const Bytes small = WaveImage();
+    Bytes huge = WaveImage();
+    huge[4] = huge[5] = 0;
+    huge[6] = 0x20; // claims 2 MB
+    const struct {
+        Bytes head;
+        std::size_t blocksRead;
+    } cases[] = {{small, 1}, {Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0}, 1}, {huge, 64}};
+    for (const auto& c : cases) {
+        const CompressedBomb bomb = MakeCompressedBomb(c.head, 30000);
+        TMemoryStream stream;
+        Fill(stream, bomb.stream);
+        TOBLWave wave;
+        Load(wave, small);
+        EXPECT_THROW(stReadWave(&stream, &wave, true), EReadError);
+        EXPECT_EQ(static_cast<std::size_t>(stream.Position()), 4 + bomb.firstBlock + (c.blocksRead - 1) * bomb.block);
+        EXPECT_EQ(Held(wave), small);
+    }
+    // Five samples: an odd RIFF length, so one pad byte may follow the image, not two.
+    for (const std::size_t extra : {0, 1, 2}) {
+        Bytes image = WaveImage({1, 2, 22050, 16, "fmt ", 5});
+        image.resize(image.size() + extra, 0);
+        TMemoryStream raw, stream;
+        Fill(raw, image);
+        SaveCompressedStream(&raw, &stream, static_cast<int>(image.size()));
+        stream.SetPosition(0);
+        TOBLWave wave;
+        if (extra < 2) {
+            stReadWave(&stream, &wave, true);
+            EXPECT_EQ(Held(wave), image);
+        } else {
+            EXPECT_THROW(stReadWave(&stream, &wave, true), EReadError);
+        }
+    }
+}
