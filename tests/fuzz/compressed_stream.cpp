@@ -47,7 +47,7 @@ void RestoreBounded(const std::string& packed, const std::string& restored, bool
 }
 
 // A bitmap that reads from a field writes plain and compressed fields that read back to a
-// bitmap of the same size and depth.
+// bitmap of the same size and (unless empty) depth.
 void BitmapFields(TMemoryStream& fields, bool compressed)
 {
     fields.SetPosition(0);
@@ -64,7 +64,8 @@ void BitmapFields(TMemoryStream& fields, bool compressed)
         TBitmap back;
         stReadBitmap(&written, &back, again);
         FUZZ_CHECK(back.Width() == bitmap.Width() && back.Height() == bitmap.Height());
-        FUZZ_CHECK(back.PixelFormat() == bitmap.PixelFormat());
+        // An empty bitmap is stored without an image, so it keeps no depth.
+        FUZZ_CHECK(bitmap.Empty() || back.PixelFormat() == bitmap.PixelFormat());
     }
 }
 

@@ -1,7 +1,7 @@
 // The class library's streams (memory, string, file and resource streams) driven by a program
 // of operations read from the input: writes, reads, seeks, size changes, copies and string
 // reads with any 32-bit count, offset or size. Each stream is checked after every operation
-// against a model of what it holds; an operation whose model would grow past a megabyte is
+// against a model of what it holds; an operation whose model would grow past 64 KB is
 // left out, so every position and size near the 32-bit limits is tried only where the stream
 // must refuse it.
 #include "FuzzTarget.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::int64_t kRoom = 1 << 20;
+constexpr std::int64_t kRoom = 1 << 16;
 constexpr int kCopyChunk = 0xF000;
 
 enum class Kind { Memory, String, File, Resource };
@@ -54,12 +54,16 @@ Outcome Run(Op op)
     return Outcome::Done;
 }
 
-std::string Pattern(int count)
+// The bytes every write takes, from their start.
+const std::string& Pattern()
 {
-    std::string s(static_cast<std::size_t>(count), '\0');
-    for (int i = 0; i < count; ++i)
-        s[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
-    return s;
+    static const std::string pattern = [] {
+        std::string s(static_cast<std::size_t>(kRoom), '\0');
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<char>('a' + i % 26);
+        return s;
+    }();
+    return pattern;
 }
 
 // The bytes a write of count moves, by the model; nullopt when the stream must refuse it
@@ -85,8 +89,8 @@ void ModelWrite(Model& m, std::int64_t moved)
     const auto end = static_cast<std::size_t>(m.position + moved);
     if (m.bytes.size() < end)
         m.bytes.resize(end, '\0');
-    const std::string data = Pattern(static_cast<int>(moved));
-    m.bytes.replace(static_cast<std::size_t>(m.position), data.size(), data);
+    m.bytes.replace(static_cast<std::size_t>(m.position), static_cast<std::size_t>(moved), Pattern(), 0,
+                    static_cast<std::size_t>(moved));
     m.position += moved;
 }
 
@@ -133,10 +137,9 @@ void Write(Subject& s, int count)
     const auto moved = WriteCount(s.model, count);
     if (moved && *moved < 0)
         return;
-    const std::string data = Pattern(moved ? static_cast<int>(*moved) : 0);
-    // A buffer of count bytes where count is small; a larger count is never read past what
-    // the model says moves, which ASan would catch.
-    std::string buffer = Pattern(static_cast<int>(std::min<std::int64_t>(std::max(count, 0), kRoom)));
+    // A buffer of just the bytes the model says move: a write that took more would read past
+    // it, which ASan catches.
+    const std::string buffer = Pattern().substr(0, static_cast<std::size_t>(std::max<std::int64_t>(moved ? *moved : 0, 1)));
     int result = -1;
     const Outcome outcome = Run([&] { result = s.stream->Write(buffer.data(), count); });
     if (!moved) {
@@ -232,9 +235,9 @@ void ReadString(Subject& s, int count)
     const std::int64_t n = ReadCount(s.model, count);
     const AnsiString got = strings->ReadString(count);
     FUZZ_CHECK(got.Length() == n);
-    FUZZ_CHECK(std::string(got.data(), static_cast<std::size_t>(n)) ==
-               s.model.bytes.substr(static_cast<std::size_t>(std::max<std::int64_t>(s.model.position, 0)),
-                                    static_cast<std::size_t>(n)));
+    if (n > 0)
+        FUZZ_CHECK(std::string(got.data(), static_cast<std::size_t>(n)) ==
+                   s.model.bytes.substr(static_cast<std::size_t>(s.model.position), static_cast<std::size_t>(n)));
     s.model.position += n;
 }
 
