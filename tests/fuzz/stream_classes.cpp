@@ -152,8 +152,14 @@ void Write(Subject& s, int count)
 
 void Read(Subject& s, int count)
 {
+    // The host's read checks the whole buffer the count claims, so a file is asked for no
+    // more than its buffer holds; a memory stream gets any count and a buffer of just the
+    // bytes the model says move, so a read that took more would write past it.
+    if (s.model.kind == Kind::File)
+        count = static_cast<int>(std::min<std::int64_t>(count, kRoom));
     const std::int64_t n = ReadCount(s.model, count);
-    std::string buffer(static_cast<std::size_t>(std::max<std::int64_t>(n, 1)), '\0');
+    const std::int64_t room = s.model.kind == Kind::File ? std::max(count, 1) : std::max<std::int64_t>(n, 1);
+    std::string buffer(static_cast<std::size_t>(room), '\0');
     FUZZ_CHECK(s.stream->Read(buffer.data(), count) == n);
     if (n > 0)
         FUZZ_CHECK(buffer.compare(0, static_cast<std::size_t>(n), s.model.bytes,
