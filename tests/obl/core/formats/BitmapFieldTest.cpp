@@ -351,14 +351,16 @@ TEST(BitmapField, AStoredBitmapClaimsOnlyThePixelsItsBytesBack)
 // what its own bytes cost.
 TEST(BitmapField, ACompressedFieldStopsAtTheFirstBlockPastWhatItsImageCanUse)
 {
+    // A run-length image of 2560 x 1920 pixels can use about ten megabytes: 301 blocks.
     const struct {
         Bytes head;
         bool noBitmapFile;
+        std::size_t blocksRead;
     } cases[] = {
-        {BitmapFile(16, 16, 24, BI_RGB, 16 * 16 * 3), false},
-        {BitmapFile(2560, 1920, 8, BI_RLE8, 64), false},
-        {BitmapFile(65536, 65536, 24, BI_RGB, 0), false},
-        {Bytes{'R', 'I', 'F', 'F'}, true},
+        {BitmapFile(16, 16, 24, BI_RGB, 16 * 16 * 3), false, 1},
+        {BitmapFile(2560, 1920, 8, BI_RLE8, 64), false, 301},
+        {BitmapFile(65536, 65536, 24, BI_RGB, 0), false, 1},
+        {Bytes{'R', 'I', 'F', 'F'}, true, 1},
     };
     for (const auto& c : cases) {
         const CompressedBomb bomb = MakeCompressedBomb(c.head, 30000);
@@ -369,9 +371,7 @@ TEST(BitmapField, ACompressedFieldStopsAtTheFirstBlockPastWhatItsImageCanUse)
             EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EInvalidGraphic);
         else
             EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EReadError);
-        // A run-length image of 2560 x 1920 pixels can use about ten megabytes.
-        const std::size_t blocksRead = c.head.size() > 2 && c.head[30] == BI_RLE8 ? 301 : 1;
-        EXPECT_LE(static_cast<std::size_t>(stream.Position()), 4 + bomb.firstBlock + (blocksRead - 1) * bomb.block);
+        EXPECT_EQ(static_cast<std::size_t>(stream.Position()), 4 + bomb.firstBlock + (c.blocksRead - 1) * bomb.block);
         EXPECT_EQ(back->Width(), 3);
     }
 }
