@@ -47,7 +47,10 @@ void stReadWave(TStream* Stream, TOBLWave* Wave, bool Compressed);
 // of the code (2: 1 bit, 16: 4 bits, 256: 8 bits, any other: the bitmap's
 // device depth, 16 and 32 bits becoming 24). Plain: int32 byte count N and the
 // image; compressed: a compressed stream of the image, where a monochrome
-// bitmap's own image is always stored at 1 bit.
+// bitmap's own image is always stored at 1 bit. A depth wider than the bitmap's own can
+// make an image the reader refuses for its size (more than kMaxBitmapBytes of rows): such
+// a bitmap raises EInvalidGraphic "Bitmap image is not valid", the reader's error, before
+// anything is written.
 void stWriteBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed, int Code);
 // Reads either image form (both are bitmap files) into Bitmap. The image must hold
 // what its header claims: every row of a plain image, and for a run-length image (where
@@ -70,7 +73,8 @@ void stReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed);
 void OBLBmpSaveDIBStream(TStream* Stream, TBitmap* Bitmap, int Code);
 // The own device-independent image of a bitmap object (its palette, when
 // given, realised for reading the colours) at the depth of Code. A null bitmap
-// raises Exception "Bitmap image is not valid".
+// raises Exception "Bitmap image is not valid"; rows the reader would refuse for their
+// size raise EInvalidGraphic with the same text.
 std::vector<BYTE> OBLBuildDIBImage(HBITMAP Bitmap, HPALETTE Palette, int Code);
 
 // Compresses Count bytes of Source, from its position, into a compressed stream
