@@ -160,7 +160,10 @@ std::int64_t BitmapFieldUsable(TMemoryStream& restored)
     if (!b.known) return OBLMaxStoredBitmapBytes;
     // Divided rather than multiplied, as the height can pass what a product holds.
     if (b.height > 0 && b.rowBytes > kMaxBitmapBytes / b.height) throw EReadError(SReadError);
-    const long long rows = b.RunLength() ? 2 * b.width * b.height + 2 * b.height + 2 : b.rowBytes * b.height;
+    // A run-length header's pixels (up to 2^62, with no bits to a pixel) are counted only up
+    // to the cap, so that twice them cannot pass what a product holds.
+    const long long pixels = std::min(b.width * b.height, OBLMaxStoredBitmapBytes);
+    const long long rows = b.RunLength() ? 2 * pixels + 2 * b.height + 2 : b.rowBytes * b.height;
     return std::min(b.RowsStart(b.headerEnd) + rows, OBLMaxStoredBitmapBytes);
 }
 

@@ -376,6 +376,21 @@ TEST(BitmapField, ACompressedFieldStopsAtTheFirstBlockPastWhatItsImageCanUse)
     }
 }
 
+// A run-length header of the largest width and height and no bits to a pixel claims 2^62
+// pixels: what such an image can use is worked out without passing what a number holds
+// (the sanitizer build stops at such an overflow), and the field is refused.
+TEST(BitmapField, ARunLengthHeaderOfTheLargestSizesIsRefused)
+{
+    for (const std::uint32_t compression : {std::uint32_t{BI_RLE8}, std::uint32_t{BI_RLE4}}) {
+        const CompressedBomb bomb = MakeCompressedBomb(BitmapFile(INT32_MIN, INT32_MIN, 0, compression, 64), 2);
+        TMemoryStream stream;
+        Fill(stream, bomb.stream);
+        auto back = MakeBitmap(pf24bit, 3, 2);
+        EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EReadError);
+        EXPECT_EQ(back->Width(), 3);
+    }
+}
+
 // After each block the restored bytes are weighed against what the field can use.
 TEST(BitmapField, ABoundedRestoreStopsAtTheFirstBlockPastTheBound)
 {
