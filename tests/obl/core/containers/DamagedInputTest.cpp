@@ -391,7 +391,9 @@ TEST_F(DamagedInputTest, DamagedRecordsInFormDescriptionsRaiseReadErrors)
 } // namespace
 
 // A compressed item whose blocks would restore about a gigabyte: the item stops at the first
-// block past what its picture or sound can use, raising EReadError; the items before it stay.
+// block past what its picture or sound can use (a sound: its RIFF image, with the pad byte of
+// its odd length, and the bytes a wave may hold past it), raising EReadError; the items
+// before it stay.
 TEST_F(DamagedInputTest, CompressedPayloadsStopAtTheFirstBlockPastWhatTheyCanUse)
 {
     TBitmap picture;
@@ -407,10 +409,11 @@ TEST_F(DamagedInputTest, CompressedPayloadsStopAtTheFirstBlockPastWhatTheyCanUse
         std::function<TOBLCustomContainer*()> make;
         Bytes header; // the item's flags and what comes before its compressed field
         Bytes head;   // what the field's restored bytes start with
+        std::size_t blocksRead;
     } cases[] = {
-        {"bitmaps", BitmapSample, Bytes{0x09}, bitmapFile},
-        {"images", ImageSample, Bytes{0x01} + strip, bitmapFile},
-        {"waves", Waves, Bytes{0x09}, WaveImage(5)},
+        {"bitmaps", BitmapSample, Bytes{0x09}, bitmapFile, 1},
+        {"images", ImageSample, Bytes{0x01} + strip, bitmapFile, 1},
+        {"waves", Waves, Bytes{0x09}, WaveImage(5), (WaveImage(5).size() + 1 + OBLWaveBytesPastRiffImage) / OBLLZRWChunkSize + 1},
     };
     for (const auto& c : cases) {
         std::unique_ptr<TOBLCustomContainer> list(c.make());
@@ -423,7 +426,7 @@ TEST_F(DamagedInputTest, CompressedPayloadsStopAtTheFirstBlockPastWhatTheyCanUse
         EXPECT_EQ(list->GetCount(), 1) << c.name;
         EXPECT_EQ(Record(list->GetItem(0)), good) << c.name;
         EXPECT_EQ(static_cast<std::size_t>(stream.Position()),
-                  4 + good.size() + c.header.size() + 4 + bomb.firstBlock)
+                  4 + good.size() + c.header.size() + 4 + bomb.firstBlock + (c.blocksRead - 1) * bomb.block)
             << c.name;
     }
 }
