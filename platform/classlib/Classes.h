@@ -237,7 +237,12 @@ private:
 
 // ---------------------------------------------------------------------------------------
 // Streams. Positions and sizes are 32-bit, as the original's. Positioning past the end is
-// allowed; a later write there extends the stream, the gap reading as zeros.
+// allowed; a later write there extends the stream, the gap reading as zeros. A seek whose
+// result a 32-bit position cannot hold raises EStreamError (SStreamPositionError) and
+// leaves the position where it was; no read or write moves a position past INT_MAX.
+
+inline constexpr const char* SStreamPositionError = "Stream position out of range";
+inline constexpr const char* SMemoryStreamError = "Out of memory while expanding memory stream";
 
 constexpr std::uint16_t soFromBeginning = 0;
 constexpr std::uint16_t soFromCurrent = 1;
@@ -256,7 +261,7 @@ public:
     void ReadBuffer(void* buffer, int count);
     void WriteBuffer(const void* buffer, int count);
     // Copies count bytes from the source's position; a count of 0 copies the whole source
-    // from its start. Returns the count copied.
+    // from its start, a negative count raises EReadError. Returns the count copied.
     int CopyFrom(TStream* source, int count);
 
     // A component and everything it owns, as a text form description (see TReader).
@@ -269,7 +274,8 @@ public:
     virtual void SetSize(int newSize) {}
 };
 
-// A stream over an open file descriptor of the host, which it does not close.
+// A stream over an open file descriptor of the host, which it does not close. Reads and
+// writes stop at position INT_MAX (WriteBuffer then raises EWriteError).
 class THandleStream : public TStream {
     VENDARO_CLASS(THandleStream, TStream)
 public:
@@ -283,6 +289,10 @@ public:
 
 protected:
     int handle_;
+
+private:
+    // The part of count that keeps the position within INT_MAX.
+    int MovableCount(int count) const;
 };
 
 constexpr std::uint16_t fmCreate = 0xFFFF;
@@ -359,8 +369,11 @@ class TMemoryStream : public TCustomMemoryStream {
 public:
     TMemoryStream() = default;
 
+    // A write whose end passes INT_MAX, or memory that cannot be had, raises EStreamError
+    // (SMemoryStreamError) before a byte is written.
     int Write(const void* buffer, int count) override;
-    // Growing fills with zeros; a position past the new end moves to the end.
+    // Growing fills with zeros; a position past the new end moves to the end. A negative
+    // size empties the stream.
     void SetSize(int newSize) override;
     void Clear();
     // Replace the whole content with the whole of the stream (read from its start).
@@ -383,7 +396,7 @@ public:
     int Write(const void* buffer, int count) override;
     int Seek(int offset, std::uint16_t origin) override;
     void SetSize(int newSize) override;
-    // Up to count bytes from the position on.
+    // Up to count bytes from the position on (no more is ever allocated than the stream holds).
     AnsiString ReadString(int count);
     void WriteString(const AnsiString& s);
     const AnsiString& DataString() const { return data_; }

@@ -3,10 +3,55 @@
 #include "platform/rtl/FileSystem.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Where a seek from `base` lands; a place a 32-bit position cannot hold raises before
+// anything moves.
+int SeekTarget(std::int64_t base, int offset)
+{
+    const std::int64_t target = base + offset;
+    if (target < INT_MIN || target > INT_MAX)
+        throw EStreamError(SStreamPositionError);
+    return static_cast<int>(target);
+}
+
+int SeekBase(std::uint16_t origin, int position, int size)
+{
+    return origin == soFromCurrent ? position : origin == soFromEnd ? size : 0;
+}
+
+// The end of a write of count bytes at position, which a 32-bit size must hold.
+int WriteEnd(int position, int count)
+{
+    const std::int64_t end = std::int64_t{position} + count;
+    if (end > INT_MAX)
+        throw EStreamError(SMemoryStreamError);
+    return static_cast<int>(end);
+}
+
+// Grows or shrinks a memory block; memory that cannot be had is the stream's error.
+template <typename Grow>
+void Reserve(Grow grow)
+{
+    try {
+        grow();
+    } catch (const std::bad_alloc&) {
+        throw EStreamError(SMemoryStreamError);
+    } catch (const std::length_error&) {
+        throw EStreamError(SMemoryStreamError);
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------
 // TStream
@@ -37,6 +82,8 @@ int TStream::CopyFrom(TStream* source, int count)
         source->SetPosition(0);
         count = source->Size();
     }
+    if (count < 0)
+        throw EReadError(SReadError);
     constexpr int kChunk = 0xF000;
     std::vector<char> buffer(static_cast<std::size_t>(std::min(count, kChunk)));
     for (int left = count; left > 0;) {
@@ -51,9 +98,21 @@ int TStream::CopyFrom(TStream* source, int count)
 // ---------------------------------------------------------------------------------------
 // THandleStream / TFileStream
 
-int THandleStream::Read(void* buffer, int count)
+int THandleStream::MovableCount(int count) const
 {
     if (count <= 0)
+        return 0;
+    const off_t position = ::lseek(handle_, 0, SEEK_CUR);
+    // A descriptor that cannot seek (a pipe) has no position to keep in range.
+    if (position < 0)
+        return count;
+    return position >= INT_MAX ? 0 : static_cast<int>(std::min<off_t>(count, INT_MAX - position));
+}
+
+int THandleStream::Read(void* buffer, int count)
+{
+    count = MovableCount(count);
+    if (count == 0)
         return 0;
     ssize_t n = ::read(handle_, buffer, static_cast<std::size_t>(count));
     return n < 0 ? 0 : static_cast<int>(n);
@@ -61,7 +120,8 @@ int THandleStream::Read(void* buffer, int count)
 
 int THandleStream::Write(const void* buffer, int count)
 {
-    if (count <= 0)
+    count = MovableCount(count);
+    if (count == 0)
         return 0;
     ssize_t n = ::write(handle_, buffer, static_cast<std::size_t>(count));
     return n < 0 ? 0 : static_cast<int>(n);
@@ -69,9 +129,19 @@ int THandleStream::Write(const void* buffer, int count)
 
 int THandleStream::Seek(int offset, std::uint16_t origin)
 {
-    int whence = origin == soFromCurrent ? SEEK_CUR : origin == soFromEnd ? SEEK_END : SEEK_SET;
-    off_t result = ::lseek(handle_, offset, whence);
-    return result < 0 ? -1 : static_cast<int>(result);
+    off_t base = 0;
+    if (origin == soFromCurrent) {
+        base = ::lseek(handle_, 0, SEEK_CUR);
+    } else if (origin == soFromEnd) {
+        struct stat info {};
+        base = ::fstat(handle_, &info) == 0 ? info.st_size : -1;
+    }
+    if (base < 0)
+        return -1;
+    if (base > INT_MAX)
+        throw EStreamError(SStreamPositionError);
+    const int target = SeekTarget(base, offset);
+    return target < 0 || ::lseek(handle_, target, SEEK_SET) < 0 ? -1 : target;
 }
 
 void THandleStream::SetSize(int newSize)
@@ -148,12 +218,7 @@ int TCustomMemoryStream::Read(void* buffer, int count)
 
 int TCustomMemoryStream::Seek(int offset, std::uint16_t origin)
 {
-    if (origin == soFromCurrent)
-        position_ += offset;
-    else if (origin == soFromEnd)
-        position_ = size_ + offset;
-    else
-        position_ = offset;
+    position_ = SeekTarget(SeekBase(origin, position_, size_), offset);
     return position_;
 }
 
@@ -171,7 +236,7 @@ void TCustomMemoryStream::SaveToFile(const AnsiString& fileName)
 
 void TMemoryStream::Resize(int size)
 {
-    data_.resize(static_cast<std::size_t>(size), '\0');
+    Reserve([&] { data_.resize(static_cast<std::size_t>(size), '\0'); });
     SetPointer(data_.data(), size);
 }
 
@@ -179,7 +244,7 @@ int TMemoryStream::Write(const void* buffer, int count)
 {
     if (position_ < 0 || count <= 0)
         return 0;
-    int end = position_ + count;
+    const int end = WriteEnd(position_, count);
     if (end > Size())
         Resize(end);
     std::memcpy(data_.data() + position_, buffer, static_cast<std::size_t>(count));
@@ -234,9 +299,9 @@ int TStringStream::Write(const void* buffer, int count)
 {
     if (position_ < 0 || count <= 0)
         return 0;
-    int end = position_ + count;
+    const int end = WriteEnd(position_, count);
     if (end > data_.Length())
-        data_.SetLength(end);
+        Reserve([&] { data_.SetLength(end); });
     std::memcpy(data_.data() + position_, buffer, static_cast<std::size_t>(count));
     position_ = end;
     return count;
@@ -244,26 +309,22 @@ int TStringStream::Write(const void* buffer, int count)
 
 int TStringStream::Seek(int offset, std::uint16_t origin)
 {
-    if (origin == soFromCurrent)
-        position_ += offset;
-    else if (origin == soFromEnd)
-        position_ = data_.Length() + offset;
-    else
-        position_ = offset;
+    position_ = SeekTarget(SeekBase(origin, position_, data_.Length()), offset);
     return position_;
 }
 
 void TStringStream::SetSize(int newSize)
 {
-    data_.SetLength(newSize);
+    Reserve([&] { data_.SetLength(newSize); });
     if (position_ > newSize)
         position_ = data_.Length();
 }
 
 AnsiString TStringStream::ReadString(int count)
 {
+    const int available = position_ < 0 || position_ >= data_.Length() ? 0 : data_.Length() - position_;
     AnsiString s;
-    s.SetLength(std::max(count, 0));
+    s.SetLength(std::clamp(count, 0, available));
     s.SetLength(Read(s.data(), count));
     return s;
 }

@@ -1,8 +1,11 @@
-// Compressed streams of LZRW blocks and the stream fields around them. What restores must
-// compress to a stream that restores to the same bytes.
+// Compressed streams of LZRW blocks and the stream fields around them (string lists and
+// bitmaps). What restores must compress to a stream that restores to the same bytes; a
+// restore with a bound stops within a block past it; a bitmap field that reads writes
+// fields that read to the same bitmap.
 #include "FuzzTarget.h"
 
 #include "obl/core/formats/Oblstreamutils.h"
+#include "platform/classlib/Graphics.h"
 
 namespace {
 
@@ -22,17 +25,64 @@ std::string Restore(const std::string& packed) {
     return std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
 }
 
+// A restore bounded by the input's first two bytes: it stops within one block past the
+// bound, and what it lets through is what the plain restore gives.
+void RestoreBounded(const std::string& packed, const std::string& restored, bool restoredWhole)
+{
+    if (packed.size() < 2)
+        return;
+    const std::int64_t bound = static_cast<std::uint8_t>(packed[0]) * 1024 + static_cast<std::uint8_t>(packed[1]);
+    TMemoryStream source, out;
+    source.Write(packed.data(), static_cast<int>(packed.size()));
+    source.SetPosition(0);
+    try {
+        LoadCompressedStream(&source, &out, [bound](TMemoryStream&) { return bound; });
+    } catch (const EReadError&) {
+        FUZZ_CHECK(out.Size() <= bound + 32781);
+        return;
+    }
+    FUZZ_CHECK(out.Size() <= bound);
+    if (restoredWhole)
+        FUZZ_CHECK(std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size())) == restored);
+}
+
+// A bitmap that reads from a field writes plain and compressed fields that read back to a
+// bitmap of the same size and (unless empty) depth.
+void BitmapFields(TMemoryStream& fields, bool compressed)
+{
+    fields.SetPosition(0);
+    TBitmap bitmap;
+    try {
+        stReadBitmap(&fields, &bitmap, compressed);
+    } catch (const Exception&) {
+        return;
+    }
+    for (const bool again : {false, true}) {
+        TMemoryStream written;
+        stWriteBitmap(&written, &bitmap, again, -1);
+        written.SetPosition(0);
+        TBitmap back;
+        stReadBitmap(&written, &back, again);
+        FUZZ_CHECK(back.Width() == bitmap.Width() && back.Height() == bitmap.Height());
+        // An empty bitmap is stored without an image, so it keeps no depth.
+        FUZZ_CHECK(bitmap.Empty() || back.PixelFormat() == bitmap.PixelFormat());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::string restored;
+    bool restoredWhole = true;
     try {
         restored = Restore(input);
     } catch (const EReadError&) {
         restored.clear();
+        restoredWhole = false;
     }
     FUZZ_CHECK(Restore(Compress(restored)) == restored);
+    RestoreBounded(input, restored, restoredWhole);
     // The same bytes as plain and compressed fields.
     TMemoryStream fields;
     fields.Write(input.data(), static_cast<int>(input.size()));
@@ -48,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             stReadFieldSize(&fields);
         } catch (const EReadError&) {
         }
+        BitmapFields(fields, compressed);
     }
     return 0;
 }
@@ -64,6 +115,19 @@ std::vector<std::string> FuzzSeeds() {
     lines.Add("one");
     lines.Add("two");
     stWriteStringList(&list, &lines, true);
-    return {Compress(""), Compress("abc"), Compress(repeated), Compress(large),
-            std::string(static_cast<const char*>(list.Memory()), static_cast<std::size_t>(list.Size()))};
+    auto bytes = [](TMemoryStream& s) {
+        return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+    };
+    std::vector<std::string> seeds = {Compress(""), Compress("abc"), Compress(repeated), Compress(large), bytes(list)};
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf8bit);
+    bitmap.SetSize(5, 3);
+    bitmap.Canvas()->SetPixels(1, 1, clRed);
+    for (const bool compressed : {false, true})
+        for (const int code : {-1, 0, 2, 16, 256}) {
+            TMemoryStream field;
+            stWriteBitmap(&field, &bitmap, compressed, code);
+            seeds.push_back(bytes(field));
+        }
+    return seeds;
 }

@@ -1,5 +1,5 @@
 // Wave data as form descriptions and the library's streams store it. A wave read must
-// write data that reads to the same image.
+// write data that reads to the same image, plain and compressed.
 #include "FuzzTarget.h"
 
 #include "obl/core/formats/oblwave.h"
@@ -71,6 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TMemoryStream back;
         again.WriteData(&back);
         FUZZ_CHECK(Bytes(back) == Bytes(out));
+        // Stored compressed, the wave reads back as it was held, whatever its RIFF length says.
+        TMemoryStream packed;
+        wave.SaveCompressedToStream(&packed);
+        packed.SetPosition(0);
+        TOBLWave unpacked;
+        unpacked.LoadCompressedFromStream(&packed);
+        TMemoryStream repacked;
+        unpacked.WriteData(&repacked);
+        FUZZ_CHECK(Bytes(repacked) == Bytes(out));
     }
     return 0;
 }

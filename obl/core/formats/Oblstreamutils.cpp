@@ -74,50 +74,125 @@ void CompressWhole(TMemoryStream& source, TStream* dest)
     SaveCompressedStream(&source, dest, static_cast<int>(source.Size()));
 }
 
+// What the headers of a bitmap file image say about its pixels, as far as its bytes hold
+// them: `known` once the info header's sizes and compression are all there.
+struct StoredBitmap {
+    bool bitmapFile = false;
+    bool known = false;
+    long long width = 0;
+    long long height = 0;
+    long long bitCount = 0;
+    std::uint32_t compression = BI_RGB;
+    long long headerEnd = 0;   // file header, info header and the largest colour table or masks
+    long long offBits = 0;     // where the file header says the rows start
+    long long rowBytes = 0;
+
+    bool RunLength() const { return compression == BI_RLE4 || compression == BI_RLE8; }
+    // Where the rows start: where the file header says, and never inside the headers.
+    long long RowsStart(long long infoEnd) const { return std::max(offBits, infoEnd); }
+};
+
+constexpr int FileHeaderSize = 14;
+constexpr int InfoHeaderSize = 40;
+constexpr long long LargestInfoHeader = 124;
+constexpr long long BitFieldMasks = 12;
+
+StoredBitmap ReadStoredBitmap(const BYTE* p, long long size)
+{
+    StoredBitmap b;
+    if (size < 2) return b;
+    b.bitmapFile = p[0] == 'B' && p[1] == 'M';
+    auto at = [p](int offset, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[offset + i];
+        return v;
+    };
+    if (!b.bitmapFile || size < FileHeaderSize + 12) return b;
+    const long long headerSize = at(14, 4);
+    long long colorsUsed = 0;
+    if (headerSize == 12) {
+        b.width = at(18, 2);
+        b.height = at(20, 2);
+        b.bitCount = at(24, 2);
+    } else {
+        if (size < FileHeaderSize + 36) return b;
+        b.width = std::abs(static_cast<long long>(static_cast<std::int32_t>(at(18, 4))));
+        b.height = std::abs(static_cast<long long>(static_cast<std::int32_t>(at(22, 4))));
+        b.bitCount = at(28, 2);
+        b.compression = at(30, 4);
+        colorsUsed = at(46, 4);
+    }
+    b.known = true;
+    b.offBits = at(10, 4);
+    b.rowBytes = (b.width * b.bitCount + 31) / 32 * 4;
+    const long long tableEntries = std::max(colorsUsed, b.bitCount <= 8 ? 1LL << b.bitCount : 0LL);
+    b.headerEnd = FileHeaderSize + std::max(headerSize, LargestInfoHeader) + BitFieldMasks + 4 * tableEntries;
+    b.offBits = std::max(b.offBits, FileHeaderSize + headerSize);
+    return b;
+}
+
 // Whether a bitmap file image's bytes can back the pixels its header claims: a plain
 // image's rows must all be in it, and a run-length image may claim at most
 // OBLMaxStoredBitmapPixels pixels or OBLRunLengthPixelsPerByte for each of its bytes,
 // whichever is more. What is no bitmap file is left to the bitmap's own reader.
 bool PixelsBacked(TMemoryStream& image)
 {
-    const auto* p = static_cast<const BYTE*>(image.Memory());
     const long long size = image.Size();
-    auto at = [p](int offset, int bytes) {
-        std::uint32_t v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[offset + i];
-        return v;
-    };
-    constexpr int fileHeader = 14;
-    if (size < fileHeader + 12 || p[0] != 'B' || p[1] != 'M') return true;
-    const std::uint32_t headerSize = at(14, 4);
-    long long width = 0, height = 0;
-    std::uint32_t bitCount = 0, compression = BI_RGB;
-    if (headerSize == 12) {
-        width = at(18, 2);
-        height = at(20, 2);
-        bitCount = at(24, 2);
-    } else {
-        if (size < fileHeader + 20) return true;
-        width = std::abs(static_cast<long long>(static_cast<std::int32_t>(at(18, 4))));
-        height = std::abs(static_cast<long long>(static_cast<std::int32_t>(at(22, 4))));
-        bitCount = at(28, 2);
-        compression = at(30, 4);
-    }
-    if (compression == BI_RLE4 || compression == BI_RLE8)
-        return width * height <= std::max(OBLMaxStoredBitmapPixels, OBLRunLengthPixelsPerByte * size);
-    // The rows start where the file header says, and never inside the headers.
-    const long long rowsStart = std::max<long long>(at(10, 4), fileHeader + static_cast<long long>(headerSize));
-    const long long rowBytes = (width * bitCount + 31) / 32 * 4;
-    const long long available = size - rowsStart;
+    const StoredBitmap b = ReadStoredBitmap(static_cast<const BYTE*>(image.Memory()), size);
+    if (!b.known) return true;
+    if (b.RunLength())
+        return b.width * b.height <= std::max(OBLMaxStoredBitmapPixels, OBLRunLengthPixelsPerByte * size);
+    const long long available = size - b.offBits;
     if (available < 0) return false;
     // Divided rather than multiplied: a claimed row length times the height can pass 2^63.
-    return height == 0 || rowBytes <= available / height;
+    return b.height == 0 || b.rowBytes <= available / b.height;
 }
 
-void RestoreWhole(TStream* source, TMemoryStream& dest)
+// The most bytes a bitmap field's image can use, judged from the bytes restored so far:
+// its headers, colour table and rows (for run-length data, the longest data that many
+// pixels can take: two bytes a pixel, an end of line a row, an end of bitmap), never more
+// than OBLMaxStoredBitmapBytes. Rows larger than the bitmap reader takes can use nothing
+// (EReadError at once); bytes that are no bitmap file raise the bitmap reader's own error.
+std::int64_t BitmapFieldUsable(TMemoryStream& restored)
 {
-    LoadCompressedStream(source, &dest);
+    const StoredBitmap b = ReadStoredBitmap(static_cast<const BYTE*>(restored.Memory()), restored.Size());
+    if (restored.Size() >= 2 && !b.bitmapFile) throw EInvalidGraphic(SInvalidBitmap);
+    if (!b.known) return OBLMaxStoredBitmapBytes;
+    // Divided rather than multiplied, as the height can pass what a product holds.
+    if (b.height > 0 && b.rowBytes > kMaxBitmapBytes / b.height) throw EReadError(SReadError);
+    // A run-length header's pixels (up to 2^62, with no bits to a pixel) are counted only up
+    // to the cap, so that twice them cannot pass what a product holds.
+    const long long pixels = std::min(b.width * b.height, OBLMaxStoredBitmapBytes);
+    const long long rows = b.RunLength() ? 2 * pixels + 2 * b.height + 2 : b.rowBytes * b.height;
+    return std::min(b.RowsStart(b.headerEnd) + rows, OBLMaxStoredBitmapBytes);
+}
+
+// A string list's text has no header: it can use all that a memory stream holds.
+std::int64_t TextFieldUsable(TMemoryStream&) { return std::numeric_limits<std::int32_t>::max(); }
+
+void RestoreWhole(TStream* source, TMemoryStream& dest, const TOBLUsableSize& usable)
+{
+    LoadCompressedStream(source, &dest, usable);
     dest.SetPosition(0);
+}
+
+// Restores the blocks of one compressed stream into dest, calling afterBlock once each
+// block's bytes are there.
+template <typename AfterBlock>
+void RestoreBlocks(TStream* source, TStream* dest, AfterBlock afterBlock)
+{
+    const auto input = std::make_unique<TOBLLZRWBuffer>();
+    const auto output = std::make_unique<TOBLLZRWBuffer>();
+    std::int64_t total = ReadBlockInt32(source);
+    while (total > 0) {
+        const int length = ReadBlockInt32(source);
+        if (length < 1 || length > static_cast<int>(OBLLZRWBufferSize)) throw EReadError(SReadError);
+        source->ReadBuffer(input->data(), length);
+        const WORD produced = OBLLZRWDecompress(*input, *output, static_cast<WORD>(length));
+        if (produced > 0) dest->WriteBuffer(output->data(), produced);
+        afterBlock();
+        total -= length + 4;
+    }
 }
 
 void WriteBlock(TStream* stream, const std::vector<BYTE>& block)
@@ -129,8 +204,6 @@ void WriteBlock(TStream* stream, const std::vector<BYTE>& block)
 // A bitmap file (file header, info header, colour table, bottom-up rows padded
 // to 4 bytes) at the pixel depth chosen by a code.
 
-constexpr int FileHeaderSize = 14;
-constexpr int InfoHeaderSize = 40;
 constexpr const char* InvalidBitmapText = "Bitmap image is not valid";
 
 // Bits per pixel for a pixel-depth code; unknown codes take the device depth.
@@ -222,7 +295,7 @@ void stWriteStringList(TStream* Stream, TStrings* Strings, bool Compressed)
 void stReadStringList(TStream* Stream, TStrings* Strings, bool Compressed)
 {
     TMemoryStream text;
-    if (Compressed) RestoreWhole(Stream, text);
+    if (Compressed) RestoreWhole(Stream, text, TextFieldUsable);
     else ReadCountedField(Stream, text);
     Strings->LoadFromStream(&text);
 }
@@ -264,17 +337,14 @@ void SaveCompressedStream(TStream* Source, TStream* Dest, int Count)
 
 void LoadCompressedStream(TStream* Source, TStream* Dest)
 {
-    const auto input = std::make_unique<TOBLLZRWBuffer>();
-    const auto output = std::make_unique<TOBLLZRWBuffer>();
-    std::int64_t total = ReadBlockInt32(Source);
-    while (total > 0) {
-        const int length = ReadBlockInt32(Source);
-        if (length < 1 || length > static_cast<int>(OBLLZRWBufferSize)) throw EReadError(SReadError);
-        Source->ReadBuffer(input->data(), length);
-        const WORD produced = OBLLZRWDecompress(*input, *output, static_cast<WORD>(length));
-        if (produced > 0) Dest->WriteBuffer(output->data(), produced);
-        total -= length + 4;
-    }
+    RestoreBlocks(Source, Dest, [] {});
+}
+
+void LoadCompressedStream(TStream* Source, TMemoryStream* Dest, const TOBLUsableSize& Usable)
+{
+    RestoreBlocks(Source, Dest, [&] {
+        if (Dest->Size() > Usable(*Dest)) throw EReadError(SReadError);
+    });
 }
 
 std::vector<BYTE> OBLBuildDIBImage(HBITMAP Bitmap, HPALETTE Palette, int Code)
@@ -287,6 +357,10 @@ std::vector<BYTE> OBLBuildDIBImage(HBITMAP Bitmap, HPALETTE Palette, int Code)
     const std::int64_t imageSize = rowSize * info.bmHeight;
     const std::int64_t total = FileHeaderSize + headerSize + imageSize;
     if (imageSize < 0 || total > std::numeric_limits<std::int32_t>::max()) throw Exception(InvalidBitmapText);
+    // The depth stored can be wider than the bitmap's own (8 bits for a monochrome bitmap
+    // under code 256, 24 for a 16-bit one under code 0): an image the bitmap reader would
+    // refuse for its size is refused here, with the reader's error, before anything is written.
+    if (imageSize > kMaxBitmapBytes) throw EInvalidGraphic(SInvalidBitmap);
 
     std::vector<BYTE> block(static_cast<std::size_t>(total), 0);
     BITMAPFILEHEADER file{};
@@ -345,7 +419,7 @@ void stWriteBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed, int Code)
 void stReadBitmap(TStream* Stream, TBitmap* Bitmap, bool Compressed)
 {
     TMemoryStream image;
-    if (Compressed) RestoreWhole(Stream, image);
+    if (Compressed) RestoreWhole(Stream, image, BitmapFieldUsable);
     else ReadCountedField(Stream, image);
     if (!PixelsBacked(image)) throw EReadError(SReadError);
     Bitmap->LoadFromStream(&image);

@@ -5,7 +5,9 @@
 #include "platform/rtl/RtlConsts.h"
 #include "platform/win/kernel/Sound.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -54,6 +56,19 @@ bool ReadWaveHeader(TStream* stream, TOBLWaveInfo& info)
     stream->Read(bits, 2);
     info.Bits = static_cast<WORD>(LittleEndian(bits, 2));
     return true;
+}
+
+// The most bytes a compressed wave field can use: the RIFF image its header claims (with
+// the pad byte of an odd length) and OBLWaveBytesPastRiffImage more, as a wave is held and
+// stored exactly as loaded, also from a file whose RIFF length leaves bytes out. Bytes that
+// do not start a RIFF image are no wave at all.
+std::int64_t WaveFieldUsable(TMemoryStream& restored)
+{
+    if (restored.Size() < 8) return std::numeric_limits<std::int32_t>::max();
+    const auto* p = static_cast<const BYTE*>(restored.Memory());
+    if (!SameTag(p, "RIFF")) return 0;
+    const std::int64_t riffSize = LittleEndian(p + 4, 4);
+    return 8 + riffSize + (riffSize & 1) + OBLWaveBytesPastRiffImage;
 }
 
 } // namespace
@@ -155,7 +170,7 @@ void TOBLWave::LoadFromStreamEx(TStream* Stream) { ReadStream(stReadFieldSize(St
 void TOBLWave::LoadCompressedFromStream(TStream* Stream)
 {
     TMemoryStream raw;
-    LoadCompressedStream(Stream, &raw);
+    LoadCompressedStream(Stream, &raw, WaveFieldUsable);
     raw.SetPosition(0);
     LoadFromStream(&raw);
 }

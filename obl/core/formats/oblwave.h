@@ -26,6 +26,11 @@ struct TOBLWaveInfo {
 
 VENDARO_EXCEPTION(EErrorCheckingWave, Exception);
 
+// The bytes a compressed wave field may hold past the RIFF image its header claims: a wave
+// loaded from a file whose RIFF length is 0, or leaves trailing chunks out, is held and
+// stored whole, and such a field must read back.
+inline constexpr std::int64_t OBLWaveBytesPastRiffImage = 16LL << 20;
+
 class TOBLWave : public TOBLObject {
     VENDARO_CLASS(TOBLWave, TOBLObject)
 public:
@@ -57,6 +62,9 @@ public:
     virtual void SaveToStream(TStream* Stream);
     void LoadFromStreamEx(TStream* Stream);
     void SaveToStreamEx(TStream* Stream);
+    // Restores only as far as the RIFF image its header claims (with the pad byte of an odd
+    // length) and OBLWaveBytesPastRiffImage more: restored bytes past that, or more than 8
+    // that start no RIFF image, raise EReadError and the wave keeps its sound.
     void LoadCompressedFromStream(TStream* Stream);
     void SaveCompressedToStream(TStream* Stream);
 

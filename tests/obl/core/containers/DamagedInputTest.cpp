@@ -1,6 +1,7 @@
 // Damaged container files and streams: cut short anywhere, counts beyond what they hold,
 // offsets that point anywhere. Reading them raises EReadError and nothing else.
 #include "obl/core/containers/oblcont.h"
+#include "obl/core/formats/Oblstreamutils.h"
 #include "obl/core/formats/oblwave.h"
 #include "tests/obl/core/containers/ListFixtures.h"
 
@@ -388,3 +389,44 @@ TEST_F(DamagedInputTest, DamagedRecordsInFormDescriptionsRaiseReadErrors)
 }
 
 } // namespace
+
+// A compressed item whose blocks would restore about a gigabyte: the item stops at the first
+// block past what its picture or sound can use (a sound: its RIFF image, with the pad byte of
+// its odd length, and the bytes a wave may hold past it), raising EReadError; the items
+// before it stay.
+TEST_F(DamagedInputTest, CompressedPayloadsStopAtTheFirstBlockPastWhatTheyCanUse)
+{
+    TBitmap picture;
+    picture.SetPixelFormat(pf24bit);
+    picture.SetSize(16, 16);
+    TMemoryStream field;
+    stWriteBitmap(&field, &picture, false, -1);
+    const Bytes counted = Content(field);
+    const Bytes bitmapFile(counted.begin() + 4, counted.end());
+    const Bytes strip = Int32(16) + Int32(16) + Int32(4) + Bytes{0} + Int32(1);
+    const struct {
+        const char* name;
+        std::function<TOBLCustomContainer*()> make;
+        Bytes header; // the item's flags and what comes before its compressed field
+        Bytes head;   // what the field's restored bytes start with
+        std::size_t blocksRead;
+    } cases[] = {
+        {"bitmaps", BitmapSample, Bytes{0x09}, bitmapFile, 1},
+        {"images", ImageSample, Bytes{0x01} + strip, bitmapFile, 1},
+        {"waves", Waves, Bytes{0x09}, WaveImage(5), (WaveImage(5).size() + 1 + OBLWaveBytesPastRiffImage) / OBLLZRWChunkSize + 1},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TOBLCustomContainer> list(c.make());
+        const Bytes good = Record(list->GetItem(0));
+        const CompressedBomb bomb = MakeCompressedBomb(c.head, 30000);
+        TMemoryStream stream;
+        Fill(stream, Int32(2) + good + c.header + bomb.stream);
+        list->Clear();
+        EXPECT_THROW(list->LoadFromStream(&stream), EReadError) << c.name;
+        EXPECT_EQ(list->GetCount(), 1) << c.name;
+        EXPECT_EQ(Record(list->GetItem(0)), good) << c.name;
+        EXPECT_EQ(static_cast<std::size_t>(stream.Position()),
+                  4 + good.size() + c.header.size() + 4 + bomb.firstBlock + (c.blocksRead - 1) * bomb.block)
+            << c.name;
+    }
+}

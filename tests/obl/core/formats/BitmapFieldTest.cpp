@@ -345,3 +345,85 @@ TEST(BitmapField, AStoredBitmapClaimsOnlyThePixelsItsBytesBack)
         }
     }
 }
+
+// Thirty thousand blocks of a few dozen bytes each would restore about a gigabyte: the
+// field stops at the first block that passes what the image's headers claim, so it costs
+// what its own bytes cost.
+TEST(BitmapField, ACompressedFieldStopsAtTheFirstBlockPastWhatItsImageCanUse)
+{
+    // A run-length image of 2560 x 1920 pixels can use about ten megabytes: 301 blocks.
+    const struct {
+        Bytes head;
+        bool noBitmapFile;
+        std::size_t blocksRead;
+    } cases[] = {
+        {BitmapFile(16, 16, 24, BI_RGB, 16 * 16 * 3), false, 1},
+        {BitmapFile(2560, 1920, 8, BI_RLE8, 64), false, 301},
+        {BitmapFile(65536, 65536, 24, BI_RGB, 0), false, 1},
+        {Bytes{'R', 'I', 'F', 'F'}, true, 1},
+    };
+    for (const auto& c : cases) {
+        const CompressedBomb bomb = MakeCompressedBomb(c.head, 30000);
+        TMemoryStream stream;
+        Fill(stream, bomb.stream);
+        auto back = MakeBitmap(pf24bit, 3, 2);
+        if (c.noBitmapFile)
+            EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EInvalidGraphic);
+        else
+            EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EReadError);
+        EXPECT_EQ(static_cast<std::size_t>(stream.Position()), 4 + bomb.firstBlock + (c.blocksRead - 1) * bomb.block);
+        EXPECT_EQ(back->Width(), 3);
+    }
+}
+
+// A run-length header of the largest width and height and no bits to a pixel claims 2^62
+// pixels: what such an image can use is worked out without passing what a number holds
+// (the sanitizer build stops at such an overflow), and the field is refused.
+TEST(BitmapField, ARunLengthHeaderOfTheLargestSizesIsRefused)
+{
+    for (const std::uint32_t compression : {std::uint32_t{BI_RLE8}, std::uint32_t{BI_RLE4}}) {
+        const CompressedBomb bomb = MakeCompressedBomb(BitmapFile(INT32_MIN, INT32_MIN, 0, compression, 64), 2);
+        TMemoryStream stream;
+        Fill(stream, bomb.stream);
+        auto back = MakeBitmap(pf24bit, 3, 2);
+        EXPECT_THROW(stReadBitmap(&stream, back.get(), true), EReadError);
+        EXPECT_EQ(back->Width(), 3);
+    }
+}
+
+// After each block the restored bytes are weighed against what the field can use.
+TEST(BitmapField, ABoundedRestoreStopsAtTheFirstBlockPastTheBound)
+{
+    const CompressedBomb bomb = MakeCompressedBomb({}, 10);
+    for (const std::int64_t usable : {0LL, 100000LL, 4LL * 32781, 10LL * 32781}) {
+        TMemoryStream source, dest;
+        Fill(source, bomb.stream);
+        const std::int64_t blocks = std::min<std::int64_t>(usable / 32781 + 1, 10);
+        const auto restore = [&] { LoadCompressedStream(&source, &dest, [&](TMemoryStream&) { return usable; }); };
+        if (usable >= 10 * 32781)
+            restore();
+        else
+            EXPECT_THROW(restore(), EReadError) << usable;
+        EXPECT_EQ(dest.Size(), blocks * 32781) << usable;
+        EXPECT_EQ(source.Position(), static_cast<int>(4 + bomb.firstBlock + (blocks - 1) * bomb.block)) << usable;
+    }
+}
+
+// A wider stored depth (8 bits for a monochrome bitmap under code 256) can make an image
+// the reader refuses for its size: the writer refuses it first, with the reader's error.
+TEST(BitmapField, TheWriterRefusesAWidenedImageTheReaderWouldRefuse)
+{
+    // 32 MB of bits that would be stored as 256 MB and a row more.
+    TBitmap bitmap;
+    bitmap.SetHandle(CreateBitmap(16384, 16385, 1, 1, nullptr));
+    ASSERT_TRUE(bitmap.Monochrome());
+    TMemoryStream stream;
+    stWriteByte(&stream, 7);
+    try {
+        stWriteBitmap(&stream, &bitmap, false, 256);
+        ADD_FAILURE() << "written";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    }
+    EXPECT_EQ(Content(stream), Bytes{7});
+}

@@ -2,9 +2,11 @@
 // little-endian fields.
 #pragma once
 
+#include "obl/core/base/Oblprocs.h"
 #include "platform/classlib/Classes.h"
 #include "platform/win/WinTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,4 +36,33 @@ inline Bytes operator+(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// A compressed stream of `blocks` blocks, each restoring a full chunk of 32781 bytes from a
+// few dozen: the first holds `head` followed by zeros, the others zeros alone. With its
+// block size it tells where a reader that stops after a given block leaves the source.
+struct CompressedBomb {
+    Bytes stream;
+    std::size_t firstBlock = 0; // bytes of the first block, with its length
+    std::size_t block = 0;      // bytes of each further block, with its length
+};
+
+inline CompressedBomb MakeCompressedBomb(const Bytes& head, int blocks)
+{
+    auto compress = [](Bytes chunk) {
+        chunk.resize(OBLLZRWChunkSize, 0);
+        TOBLLZRWBuffer in{}, out{};
+        std::copy(chunk.begin(), chunk.end(), in.begin());
+        const WORD length = OBLLZRWCompress(in, out, static_cast<WORD>(chunk.size()));
+        return Int32(length) + Bytes(out.begin(), out.begin() + length);
+    };
+    CompressedBomb bomb;
+    const Bytes first = compress(head), zeros = compress({});
+    bomb.firstBlock = first.size();
+    bomb.block = zeros.size();
+    Bytes body = first;
+    body.reserve(first.size() + zeros.size() * static_cast<std::size_t>(blocks));
+    for (int i = 1; i < blocks; ++i) body.insert(body.end(), zeros.begin(), zeros.end());
+    bomb.stream = Int32(static_cast<std::int32_t>(body.size())) + body;
+    return bomb;
 }

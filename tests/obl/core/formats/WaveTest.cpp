@@ -398,3 +398,76 @@ TEST(WaveDataProperty, OnlyWrittenWhileAStreamIsHeld)
     EXPECT_NE(text.find("Wave.Data"), std::string::npos) << text;
     EXPECT_NE(text.find("00000000}"), std::string::npos) << text;
 }
+
+// A compressed wave restores only the RIFF image its header claims (an odd one with its pad
+// byte): a field of thirty thousand tiny blocks stops at the first block past that, and the
+// wave keeps its sound. An image exactly as long as it claims reads whole.
+TEST(Wave, ACompressedWaveStopsAtTheFirstBlockPastItsRiffImage)
+{
+    const Bytes small = WaveImage();
+    Bytes huge = WaveImage();
+    huge[4] = huge[5] = 0;
+    huge[6] = 0x20; // claims 2 MB
+    // Every block restores a full chunk: the field stops at the first that passes the image
+    // its header claims and the bytes a wave may hold past it.
+    auto blocksFor = [](std::size_t claimed) {
+        return (claimed + OBLWaveBytesPastRiffImage) / OBLLZRWChunkSize + 1;
+    };
+    const struct {
+        Bytes head;
+        std::size_t blocksRead;
+    } cases[] = {{small, blocksFor(small.size())}, {Bytes{'R', 'I', 'F', 'X', 0, 0, 0, 0}, 1}, {huge, blocksFor(8 + (2u << 20))}};
+    for (const auto& c : cases) {
+        const CompressedBomb bomb = MakeCompressedBomb(c.head, 30000);
+        TMemoryStream stream;
+        Fill(stream, bomb.stream);
+        TOBLWave wave;
+        Load(wave, small);
+        EXPECT_THROW(stReadWave(&stream, &wave, true), EReadError);
+        EXPECT_EQ(static_cast<std::size_t>(stream.Position()), 4 + bomb.firstBlock + (c.blocksRead - 1) * bomb.block);
+        EXPECT_EQ(Held(wave), small);
+    }
+    // Five samples: an odd RIFF length, so one pad byte follows the image; past the pad byte
+    // the bytes a wave may hold past its image are counted, up to their last one.
+    const std::size_t odd = WaveImage({1, 2, 22050, 16, "fmt ", 5}).size();
+    constexpr std::size_t past = OBLWaveBytesPastRiffImage;
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1}, std::size_t{2}, 1 + past, 2 + past}) {
+        Bytes image = WaveImage({1, 2, 22050, 16, "fmt ", 5});
+        image.resize(odd + extra, 0);
+        TMemoryStream raw, stream;
+        Fill(raw, image);
+        SaveCompressedStream(&raw, &stream, static_cast<int>(image.size()));
+        stream.SetPosition(0);
+        TOBLWave wave;
+        if (extra <= 1 + past) {
+            stReadWave(&stream, &wave, true);
+            EXPECT_EQ(Held(wave), image);
+        } else {
+            EXPECT_THROW(stReadWave(&stream, &wave, true), EReadError);
+        }
+    }
+}
+
+// A wave is held exactly as loaded, also from a file whose RIFF length is 0 or leaves
+// trailing chunks out; stored compressed, it reads back byte for byte.
+TEST(Wave, AWaveWithBytesPastItsRiffLengthReadsBackCompressed)
+{
+    Bytes zeroLength = WaveImage({1, 1, 8000, 8, "fmt ", 100000});
+    zeroLength[4] = zeroLength[5] = zeroLength[6] = zeroLength[7] = 0;
+    Bytes trailingChunk = WaveImage();
+    PutTag(trailingChunk, "LIST");
+    Put32(trailingChunk, 70000);
+    trailingChunk.resize(trailingChunk.size() + 70000, 'x');
+    for (const Bytes& image : {zeroLength, trailingChunk}) {
+        TOBLWave wave;
+        Load(wave, image);
+        ASSERT_EQ(Held(wave), image);
+        TMemoryStream stream;
+        stWriteWave(&stream, &wave, true);
+        stream.SetPosition(0);
+        TOBLWave back;
+        stReadWave(&stream, &back, true);
+        EXPECT_EQ(Held(back), image);
+        EXPECT_EQ(stream.Position(), stream.Size());
+    }
+}

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -226,4 +228,100 @@ TEST_F(StreamsTest, ResourceStreamReadsCompiledInData)
     }
     EXPECT_THROW(TResourceStream(nullptr, 78, RT_RCDATA), EResNotFound);
     RemoveModuleResources(nullptr);
+}
+
+// A memory or string stream holds at most INT_MAX bytes: a write whose end would pass it
+// raises before a byte is written, and nothing is allocated on the way.
+TEST_F(StreamsTest, WriteEndingPastTheLargestSizeRaisesAndWritesNothing)
+{
+    std::vector<char> block(4096, 'x');
+    for (auto make : {+[]() -> TStream* { return new TMemoryStream(); },
+                      +[]() -> TStream* { return new TStringStream(); }}) {
+        TOwned<TStream> s(make());
+        s->WriteBuffer("abc", 3);
+        s->SetPosition(INT_MAX - 100);
+        EXPECT_THROW(s->Write(block.data(), 4096), EStreamError);
+        EXPECT_THROW(s->WriteBuffer(block.data(), 4096), EStreamError);
+        EXPECT_EQ(s->Size(), 3);
+        EXPECT_EQ(s->Position(), INT_MAX - 100);
+        s->SetPosition(INT_MAX - 1);
+        EXPECT_THROW(s->Write(block.data(), 2), EStreamError);
+        EXPECT_EQ(Content(*s), "abc");
+    }
+}
+
+// Seeks whose result a 32-bit position cannot hold raise and leave the position alone.
+TEST_F(StreamsTest, SeeksPastThePositionRangeRaise)
+{
+    struct Case {
+        int start;
+        int offset;
+        std::uint16_t origin;
+    };
+    const Case cases[] = {
+        {INT_MAX, 1, soFromCurrent},
+        {INT_MAX - 10, INT_MAX, soFromCurrent},
+        {-5, INT_MIN, soFromCurrent},
+        {0, INT_MAX, soFromEnd},
+    };
+    for (auto make : {+[]() -> TStream* { return new TMemoryStream(); },
+                      +[]() -> TStream* { return new TStringStream(); }}) {
+        for (const Case& c : cases) {
+            TOwned<TStream> s(make());
+            s->WriteBuffer("abc", 3);
+            s->SetPosition(c.start);
+            EXPECT_THROW(s->Seek(c.offset, c.origin), EStreamError) << c.start << " " << c.offset;
+            EXPECT_EQ(s->Position(), c.start);
+        }
+        TOwned<TStream> s(make());
+        s->SetPosition(INT_MAX);
+        EXPECT_EQ(s->Seek(-1, soFromCurrent), INT_MAX - 1);
+        EXPECT_EQ(s->Seek(INT_MIN, soFromBeginning), INT_MIN);
+    }
+}
+
+// A file larger than a 32-bit position can reach: its size cannot be told, and neither reads
+// nor writes move the position past INT_MAX.
+TEST_F(StreamsTest, FileStreamKeepsItsPositionWithinTheRange)
+{
+    AnsiString name = Path("sparse.bin");
+    {
+        TFileStream out(name, fmCreate);
+        ASSERT_EQ(::ftruncate(out.Handle(), 3LL << 30), 0);
+    }
+    TFileStream f(name, fmOpenReadWrite);
+    EXPECT_THROW(f.Size(), EStreamError);
+    EXPECT_EQ(f.Position(), 0);
+    EXPECT_THROW(f.Seek(0, soFromEnd), EStreamError);
+    EXPECT_EQ(f.Seek(INT_MAX - 2, soFromBeginning), INT_MAX - 2);
+    EXPECT_THROW(f.Seek(3, soFromCurrent), EStreamError);
+    char buffer[16] = {};
+    EXPECT_EQ(f.Read(buffer, 16), 2);
+    EXPECT_EQ(f.Position(), INT_MAX);
+    EXPECT_EQ(f.Read(buffer, 16), 0);
+    f.SetPosition(INT_MAX - 1);
+    EXPECT_THROW(f.WriteBuffer("abcd", 4), EWriteError);
+    EXPECT_EQ(f.Position(), INT_MAX);
+}
+
+TEST_F(StreamsTest, CopyFromANegativeCountRaisesAndCopiesNothing)
+{
+    TStringStream source("abcdefgh");
+    TMemoryStream dest;
+    EXPECT_THROW(dest.CopyFrom(&source, -1), EReadError);
+    EXPECT_THROW(dest.CopyFrom(&source, INT_MIN), EReadError);
+    EXPECT_EQ(dest.Size(), 0);
+    EXPECT_EQ(source.Position(), 0);
+}
+
+// A count far beyond what the stream holds allocates only what is there.
+TEST_F(StreamsTest, StringStreamReadStringTakesOnlyWhatIsThere)
+{
+    TStringStream s("abcdef");
+    s.SetPosition(4);
+    EXPECT_EQ(s.ReadString(INT_MAX), "ef");
+    s.SetPosition(-3);
+    EXPECT_EQ(s.ReadString(INT_MAX), "");
+    s.SetPosition(INT_MAX);
+    EXPECT_EQ(s.ReadString(INT_MAX), "");
 }
