@@ -49,6 +49,8 @@ public:
 protected:
     void DoEnter() override;
     void DoExit() override;
+    // The selection's positions are the full path's: none is drawn over the shortened form.
+    bool SelectionShown() const override { return !shortened_ && inherited::SelectionShown(); }
 
 private:
     // The full path shown again.

@@ -226,6 +226,27 @@ TEST_F(MinimizeNameTest, AChangeWhileShortenedChangesThePath)
     }
 }
 
+// The selection's positions are those of the full path: over the shortened form they would
+// mark other characters, so it is not drawn there; in full it is.
+TEST_F(MinimizeNameTest, NoSelectionIsDrawnOverTheShortenedForm)
+{
+    const auto highlighted = [&] {
+        int count = 0;
+        const TRect r = edit_->TextRect();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) count += PixelOf(edit_, x, y) == Rgb(clHighlight);
+        return count;
+    };
+    edit_->SetBoolean(0, false);
+    edit_->Perform(EM_SETSEL, 3, 10);
+    ASSERT_EQ(edit_->GetSelText().str(), "Vendaro");
+    EXPECT_EQ(edit_->DisplayText().str(), kMiddle);
+    EXPECT_EQ(highlighted(), 0);
+    edit_->SetMinimizeName(false);
+    edit_->Perform(EM_SETSEL, 3, 10);
+    EXPECT_GT(highlighted(), 0);
+}
+
 // The shortened form is only drawn: whatever reads the text gets the full path.
 TEST_F(MinimizeNameTest, EveryRoadThatReadsTheTextGivesTheFullPath)
 {
