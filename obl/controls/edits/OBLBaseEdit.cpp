@@ -61,7 +61,8 @@ TOBLBaseEdit::TOBLBaseEdit(TComponent* AOwner)
 TOBLBaseEdit::~TOBLBaseEdit()
 {
     FreeBack();
-    FreeTimer();
+    // A drag under way ends with the edit: the screen cursor is given back.
+    EndPress();
     redoStack_.reset();
     undoStack_.reset();
     caret_.reset();
@@ -112,16 +113,17 @@ AnsiString TOBLBaseEdit::GetText()
 void TOBLBaseEdit::SetSelText(const AnsiString& S)
 {
     if (!AllowedOperation(S)) return;
-    // A replay puts back exactly what the record holds: no conversion, no line-break
-    // widening, no length limit.
-    const bool replay = Replaying();
+    // A replay puts back exactly what the record holds, and a move's drop exactly what
+    // left the text a moment before (the text is no longer than it was): no conversion, no
+    // line-break widening, no length limit.
+    const bool exact = Replaying() || moving_;
     AnsiString inserted = S;
-    if (oemConvert_ && !inserted.IsEmpty() && !replay) PassThroughOem(inserted);
+    if (oemConvert_ && !inserted.IsEmpty() && !exact) PassThroughOem(inserted);
     BeforeChangeText();
     auto record = std::make_unique<TOBLUndoRecord>();
     record->CursorPos = cursorPos_;
     const int at = selStart_;
-    if (!replay) AdjustForLineBreaks();
+    if (!exact) AdjustForLineBreaks();
 
     const AnsiString removed = ::Copy(text_, selStart_, selLength_);
     HandleReplaceText(selStart_, removed);
@@ -129,7 +131,7 @@ void TOBLBaseEdit::SetSelText(const AnsiString& S)
     selLength_ = 0;
     HandleInsertText(selStart_, inserted);
     int newCursor = selStart_;
-    if (replay || maxLength_ <= 0 || text_.Length() + inserted.Length() <= maxLength_) {
+    if (exact || maxLength_ <= 0 || text_.Length() + inserted.Length() <= maxLength_) {
         ::Insert(inserted, text_, selStart_);
         newCursor = selStart_ + inserted.Length();
     } else {
@@ -178,16 +180,17 @@ void TOBLBaseEdit::ChangeTextTo(const AnsiString& S)
     SetSelText(::Copy(target, head + 1, target.Length() - head - tail));
 }
 
-// A selection that ends on the CR of a pair takes its LF; one that starts on the LF takes
-// its CR.
-void TOBLBaseEdit::WidenSelectionToLineBreaks()
+void TOBLBaseEdit::WidenSelectionToLineBreaks() { WidenToLineBreaks(selStart_, selLength_); }
+
+// A range that ends on the CR of a pair takes its LF; one that starts on the LF takes its CR.
+void TOBLBaseEdit::WidenToLineBreaks(int& Start, int& Length) const
 {
-    if (selLength_ == 0) return;
-    const int last = selStart_ + selLength_ - 1;
-    if (CharAt(last) == '\r' && CharAt(last + 1) == '\n') ++selLength_;
-    if (CharAt(selStart_) == '\n' && CharAt(selStart_ - 1) == '\r') {
-        --selStart_;
-        ++selLength_;
+    if (Length <= 0) return;
+    const int last = Start + Length - 1;
+    if (CharAt(last) == '\r' && CharAt(last + 1) == '\n') ++Length;
+    if (CharAt(Start) == '\n' && CharAt(Start - 1) == '\r') {
+        --Start;
+        ++Length;
     }
 }
 
@@ -228,6 +231,12 @@ void TOBLBaseEdit::SetSelTextBuf(const char* P) { SetSelText(P ? AnsiString(P) :
 
 void TOBLBaseEdit::ClearSelection() { SetSelText(AnsiString()); }
 
+void TOBLBaseEdit::CollapseSelection()
+{
+    SetSelLength(0);
+    SetSelStart(cursorPos_);
+}
+
 void TOBLBaseEdit::SelectAll()
 {
     selStart_ = 1;
@@ -235,20 +244,39 @@ void TOBLBaseEdit::SelectAll()
     Redraw(-1);
 }
 
+// The cursor comes back with the selection: left after the replacement, it would be drawn
+// away from where the next typed character goes.
 void TOBLBaseEdit::Replace(int Start, int Count, const AnsiString& S)
 {
+    const int savedCursor = cursorPos_;
     const int savedStart = selStart_;
     const int savedLength = selLength_;
     SetSelStart(Start);
     SetSelLength(Count);
     SetSelText(S);
-    SetSelStart(savedStart);
+    // With nothing selected at the cursor, a line break the change shifted under it is not
+    // split: the cursor goes back to its CR, and SelStart with it.
+    const bool collapsed = savedLength == 0 && savedStart == savedCursor;
+    int cursor = savedCursor;
+    if (collapsed && CharAt(cursor) == '\n' && CharAt(cursor - 1) == '\r') --cursor;
+    SetCursorPos(cursor);
+    SetSelStart(collapsed ? cursor : savedStart);
     SetSelLength(savedLength);
 }
 
-void TOBLBaseEdit::Upper(int Start, int Count) { Replace(Start, Count, UpperCase(::Copy(text_, Start, Count))); }
+// The range is widened as the replacement will widen it, so that a line break it splits is
+// put back whole rather than half of it.
+void TOBLBaseEdit::Upper(int Start, int Count)
+{
+    WidenToLineBreaks(Start, Count);
+    Replace(Start, Count, UpperCase(::Copy(text_, Start, Count)));
+}
 
-void TOBLBaseEdit::Lower(int Start, int Count) { Replace(Start, Count, LowerCase(::Copy(text_, Start, Count))); }
+void TOBLBaseEdit::Lower(int Start, int Count)
+{
+    WidenToLineBreaks(Start, Count);
+    Replace(Start, Count, LowerCase(::Copy(text_, Start, Count)));
+}
 
 void TOBLBaseEdit::Cut(int Start, int Count, AnsiString& S)
 {
@@ -446,6 +474,8 @@ void TOBLBaseEdit::SelectCurrentWord()
     if (IsDelimiter(CharAt(first))) ++first;
     int end = cursorPos_;
     while (end <= text_.Length() && !IsDelimiter(CharAt(end))) ++end;
+    // On a delimiter at the very start there is no word: nothing selected, at the cursor.
+    first = std::min(first, end);
     SetSelStart(first);
     SetSelLength(end - first);
 }
@@ -513,7 +543,11 @@ void TOBLBaseEdit::Replay(TOBLDynLIFOBuffer* Stack, bool& Flag)
         SetSelLength(record->NewLength);
         SetSelText(record->OldText);
     }
-    SetCursorPos(record->CursorPos);
+    // The cursor as it stood, when that is at one end of the selection shown again; else
+    // (it was moved away before the undo, or the change was made away from it) at the
+    // selection's end, so that the caret stands where the next typed character goes.
+    const int end = record->SelStart + record->SelLength;
+    SetCursorPos(record->CursorPos == record->SelStart || record->CursorPos == end ? record->CursorPos : end);
     SetSelStart(record->SelStart);
     SetSelLength(record->SelLength);
 }

@@ -44,6 +44,16 @@ struct TOBLUndoRecord {
     int CursorPos = 1; // CursorPos before the change
 };
 
+// The text, cursor and selection at one moment: what an operation left, so that later it
+// can be told whether anything changed since. A default state matches no edit.
+struct TOBLEditState {
+    AnsiString Text;
+    int CursorPos = 0;
+    int SelStart = 0;
+    int SelLength = 0;
+    bool operator==(const TOBLEditState&) const = default;
+};
+
 class TOBLBaseEdit : public TOBLCustomBevelPanel {
     VENDARO_CLASS(TOBLBaseEdit, TOBLCustomBevelPanel)
 public:
@@ -97,6 +107,7 @@ public:
     int SelStart() const { return selStart_; }
     int SelLength() const { return selLength_; }
     int MaxLength() const { return maxLength_; }
+    TOBLEditState State() const { return {text_, cursorPos_, selStart_, selLength_}; }
     // 0 MaxLength (0 or less: no limit; the text is not cut), 1 SelStart (no redraw),
     // 2 SelLength (redraws when changed), 5 CursorPos (clamped, the selection rule, then
     // CursorPosChanged). SelStart and SelLength are kept inside the text.
@@ -246,8 +257,8 @@ public:
     bool SelectionHidden() const { return selectionHidden_; }
     TBitmap* BackBuffer() const { return backBitmap_.get(); }
 
-    // Stops and releases the auto-scroll timer (the destructor's part of the input side;
-    // defined with the destructor in OBLBaseEdit.cpp).
+    // Stops and releases the auto-scroll timer (defined with the destructor in
+    // OBLBaseEdit.cpp).
     void FreeTimer();
 
     // ======================================================================================
@@ -300,6 +311,7 @@ private:
     void ShowContextMenu(const TPoint& At);
     void StartAutoScroll();
     // The timer stopped and a drag ended (the screen cursor back); true when it was one.
+    // Also the destructor's part of the input side.
     bool EndPress();
     void RestoreThemedBorder();
     void WMMouseMove(TMessage& Message);
@@ -342,6 +354,10 @@ protected:
     // The selection widened so that it splits no CR/LF pair: what a change of it removes.
     // Whoever keeps the removed text (cut, drag) widens first and then reads it.
     void WidenSelectionToLineBreaks();
+    // The same for any range of the text.
+    void WidenToLineBreaks(int& Start, int& Length) const;
+    // Nothing selected, SelStart at the cursor: the caret is where typing goes.
+    void CollapseSelection();
     // The undo stack emptied; nothing can be undone (redo stays).
     void EmptyUndoStack();
     // Releases one undo record (the stacks' OnDestroyItem).
@@ -378,6 +394,7 @@ protected:
     bool modified_ = false;
     bool readOnly_ = false;
     bool typing_ = false;          // a typed character is being inserted
+    bool moving_ = false;          // a drop puts the moved text back
     bool hideSelection_ = true;
     TOBLCharSet delimiters_;
     TOBLTextChangeEvent onTextChangedAt_;
@@ -414,6 +431,7 @@ private:
         TOBLBaseEdit* edit_;
     };
     int ownOperations_ = 0; // depth of the engine's own operations under way
+    TOBLEditState upwardMatch_; // as the latest upward match left the edit
 
     // The selection rule, run on every cursor move.
     void ApplySelectionRule();

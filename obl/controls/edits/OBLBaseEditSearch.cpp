@@ -15,11 +15,11 @@ bool TOBLBaseEdit::Search(const AnsiString& SearchText, TOBLSearchStart Start, b
                           TOBLSearchDirection Direction)
 {
     int from = Start == stTop ? 1 : Start == stBottom ? text_.Length() : cursorPos_;
-    // Upwards from the cursor, a selection that begins at the cursor lies behind the search
-    // already. An upward match leaves the cursor just before it, which for a match at the
-    // very start can only be position 1, the match itself: the next search goes on before
-    // it, to the top and the wrap question, rather than finding the same match again.
-    if (Start == stCursor && Direction == sdUp && selLength_ > 0 && selStart_ == cursorPos_) from = cursorPos_ - 1;
+    // An upward match leaves the cursor just before it, at its first character: the next
+    // search from the cursor, while the edit is as that match left it, goes on before the
+    // match rather than finding it again. From anywhere else (a selection the user made at
+    // the cursor included) the window starts at the cursor.
+    if (Start == stCursor && Direction == sdUp && State() == upwardMatch_) from = cursorPos_ - 1;
     return SearchFrom(from, SearchText, CaseSensitive, WholeWord, Direction);
 }
 
@@ -48,12 +48,16 @@ bool TOBLBaseEdit::SearchFrom(int P, const AnsiString& SearchText, bool CaseSens
         const int first = down ? P - size + 1 : P;
         P += down ? 1 : -1;
         if (examined < size || !MatchesAt(first, needle, CaseSensitive, WholeWord)) continue;
-        // Downwards the cursor ends after the match, upwards before it, so that a search
-        // from the cursor goes on past it.
-        SetCursorPos(first);
-        SetCursorPos(P);
+        // Downwards the cursor ends after the match, upwards just before it: at an end of
+        // the selection, where the next typed character goes, and where Shift and an arrow
+        // key go on from. The other end is visited first, so that the whole match is
+        // scrolled into view.
+        const int end = first + size;
+        SetCursorPos(down ? first : end);
+        SetCursorPos(down ? end : first);
         SetSelStart(first);
         SetSelLength(size);
+        upwardMatch_ = down ? TOBLEditState{} : State();
         return true;
     }
 }
@@ -105,7 +109,9 @@ bool TOBLBaseEdit::SearchAndReplace(const AnsiString& SearchText, const AnsiStri
             result = true;
         }
         if (!ReplaceAll) break;
-        SetSelLength(0);
+        // A skipped match leaves no selection behind it, and no SelStart apart from the
+        // cursor when no further match is found.
+        CollapseSelection();
         // Upwards the search goes on before the match, past what replaced it: a
         // replacement that holds the search text is not found again and again.
         const int from = Direction == sdUp ? matchStart - 1 : cursorPos_;

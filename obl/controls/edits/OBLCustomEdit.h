@@ -97,7 +97,8 @@ public:
     void ChangedText(int At) override;
     // A password is never copied, cut or pasted.
     bool AllowCopyPaste() override { return passwordChar_ == '\0'; }
-    // Backspace also removes the character before an in-place completion's tail.
+    // Backspace also removes the character before an in-place completion's tail, while the
+    // edit is as the completion left it (not for a selection the user made).
     bool BackOneMore() override;
     // The auto-completion completes the changed text (not inside the engine's own
     // operations).
@@ -122,6 +123,8 @@ protected:
     void DisplayChanged();
     // The engine's keys; Enter also offers the text to the auto-completion.
     void GetCommandKey(WORD& Key, TShiftState Shift) override;
+    // Something is selected and the selection is drawn.
+    virtual bool SelectionShown() const { return SelLength() > 0 && !SelectionHidden(); }
 
 private:
     TOBLEditAutoCompleteLink* AutoCompleteLink() const
@@ -147,7 +150,6 @@ private:
     void FillSelection(TCanvas* Canvas, const TRect& R, int X1, int X2, int DX, int DY);
     // Horizontal and vertical offsets of the selection for the 3D caption's style.
     void DepthOffsets(int& DX, int& DY) const;
-    bool SelectionShown() const { return SelLength() > 0 && !SelectionHidden(); }
 
     char passwordChar_ = '\0';
     AnsiString displayText_;
@@ -157,4 +159,5 @@ private:
     TOBLUserButtonStyle customButtonStyle_ = ubsIntegrated;
     TComponent* autoComplete_ = nullptr;
     TOBLOnBtnClick onCustomButtonClick_;
+    TOBLEditState completed_; // as the latest in-place completion left the edit
 };

@@ -282,6 +282,20 @@ TEST_F(CustomEditTest, MousePointsOfAScrolledLineLieBeyondTheVisiblePart)
     EXPECT_EQ(e->CursorPos(), e->GetLength() - 3);
 }
 
+// The shown characters change width with the password character: the caret of the focused
+// edit follows at once, after the same characters.
+TEST_F(CustomEditTest, ANewPasswordCharacterMovesTheCaretWithTheText)
+{
+    TOBLCustomEdit* e = NewEdit(10, 10, "mmmm");
+    Focus(e);
+    Key(VK_END);
+    ASSERT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, "mmmm"));
+    e->SetPasswordChar('.');
+    EXPECT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, "...."));
+    e->SetPasswordChar('\0');
+    EXPECT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, "mmmm"));
+}
+
 TEST_F(CustomEditTest, APasswordIsShownAsItsCharacterAndNeverCopied)
 {
     TOBLCustomEdit* e = NewEdit(10, 10, "abcde");

@@ -115,6 +115,125 @@ TEST_F(EditInputTest, KeyboardAndMouseScripts)
     });
 }
 
+// After each script the caret is drawn where the next typed character goes: with nothing
+// selected SelStart is the cursor, and "Z" typed lands at the caret.
+TEST_F(EditInputTest, TheCaretStandsWhereTypingGoes)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        EditStep script;
+        std::string typed; // the text after "Z" is typed
+    };
+    const Case cases[] = {
+        {"redo after the cursor moved away", "abcx",
+         [&] { Key(VK_END); Key(VK_BACK); Key(VK_HOME); edit_->Undo(); Key(VK_HOME); edit_->Redo(); }, "abcZ"},
+        {"undo after the cursor moved away", "abc",
+         [&] { Key(VK_END); Type("x"); Key(VK_HOME); edit_->Undo(); }, "abcZ"},
+        {"escape after shift and right", "abcd",
+         [&] { Key(VK_HOME); Keys(VK_RIGHT, 2, true); Key(VK_ESCAPE); }, "abZcd"},
+        {"escape after shift and left", "abcd",
+         [&] { Key(VK_END); Keys(VK_LEFT, 2, true); Key(VK_ESCAPE); }, "abZcd"},
+        {"a replacement away from the cursor", "hello world",
+         [&] { Key(VK_HOME); Key(VK_RIGHT); edit_->Upper(7, 5); }, "hZello WORLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Start(c.text);
+        c.script();
+        ASSERT_EQ(edit_->SelLength(), 0);
+        EXPECT_EQ(edit_->SelStart(), edit_->CursorPos());
+        POINT caret{};
+        GetCaretPos(&caret);
+        EXPECT_EQ(caret.x, edit_->XOf(edit_->SelStart()));
+        Type("Z");
+        EXPECT_EQ(Text(), c.typed);
+    }
+}
+
+TEST_F(EditInputTest, BackspaceWithTheCursorAtTheStartRemovesNothing)
+{
+    Start("abc");
+    // SelStart put elsewhere by the program: nothing lies before the caret all the same.
+    edit_->SetSelStart(3);
+    Key(VK_BACK);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_FALSE(edit_->Modified());
+}
+
+// MaxLength lowered below the text's length (the text is not cut): a move does not make
+// the text longer, so the moved characters arrive whole, and two undos put them back.
+TEST_F(EditInputTest, AMoveInAnEditLongerThanItsLimitLosesNothing)
+{
+    Start("abcdefgh");
+    edit_->SetMaxLength(4);
+    edit_->Perform(EM_SETSEL, 1, 4);
+    ASSERT_EQ(edit_->GetSelText().str(), "bcd");
+    MoveToPos(3);
+    PressAt(3);
+    MoveToPos(8);
+    ReleaseAt(8);
+    EXPECT_EQ(Now(), (Outcome{"aefgbcdh", 5, 0, 5, ""}));
+    edit_->Undo();
+    edit_->Undo();
+    EXPECT_EQ(Text(), "abcdefgh");
+    // Typing is still held to the limit.
+    Key(VK_END);
+    Type("x");
+    EXPECT_EQ(Text(), "abcdefgh");
+}
+
+// Shift held down at the release: the moved text goes in at the drop point and replaces
+// nothing, in both directions.
+TEST_F(EditInputTest, AMoveWithShiftHeldAtTheDropLosesNothing)
+{
+    struct Case {
+        const char* name;
+        int from, to, press, drop;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"rightwards", 2, 4, 3, 6, {"adebcf", 4, 2, 4, ""}},
+        {"leftwards", 4, 6, 5, 2, {"adebcf", 2, 2, 2, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Start("abcdef");
+        ClickAt(c.from);
+        ShiftClickAt(c.to);
+        MoveToPos(c.press);
+        PressAt(c.press);
+        MoveToPos(c.drop);
+        UserInjectKey(VK_SHIFT, true);
+        Pump();
+        ReleaseAt(c.drop);
+        UserInjectKey(VK_SHIFT, false);
+        Pump();
+        EXPECT_EQ(Now(), c.expected);
+        edit_->Undo();
+        edit_->Undo();
+        EXPECT_EQ(Text(), "abcdef");
+    }
+}
+
+// The moved characters are the text's own: with OEMConvert on they arrive unconverted, also
+// those the OEM page lacks (put in before the switch was set).
+TEST_F(EditInputTest, AMoveKeepsCharactersTheOemPageLacks)
+{
+    Start("ab\x8A" "cd");
+    edit_->SetBoolean(5, true);
+    edit_->Perform(EM_SETSEL, 1, 3);
+    MoveToPos(3);
+    PressAt(3);
+    MoveToPos(6);
+    ReleaseAt(6);
+    EXPECT_EQ(Text(), "acdb\x8A");
+}
+
 TEST_F(EditInputTest, ALineBreakIsCutMovedAndDeletedWhole)
 {
     // Selections that end on the CR of a pair or start on its LF; the clipboard gets, and a
@@ -459,6 +578,21 @@ TEST_F(EditInputTest, ALostReleaseStopsTheAutoScrollAndTheDrag)
     EXPECT_EQ(OBLApplication->TimerPool()->GetCount(), 0);
     EXPECT_EQ(Screen->Cursor(), crDefault);
     EXPECT_EQ(Text(), "abcdef");
+}
+
+TEST_F(EditInputTest, AnEditFreedWhileDraggingGivesTheScreenCursorBack)
+{
+    Start("abcdef");
+    ClickAt(2);
+    ShiftClickAt(5);
+    Screen->SetCursor(crHourGlass);
+    PressAt(3);
+    ASSERT_EQ(Screen->Cursor(), crDrag);
+    FreeObject(edit_);
+    edit_ = nullptr;
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    EXPECT_EQ(OBLApplication->TimerPool()->GetCount(), 0);
+    Screen->SetCursor(crDefault);
 }
 
 TEST_F(EditInputTest, WithoutAFreeTimerAPressStillWorksAndTouchesNoOtherTimer)
