@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 RealizedFont& DcFont(DcObj& dc) {
     FontObj* font = dc.Font();
@@ -21,24 +22,45 @@ RealizedFont& DcFont(DcObj& dc) {
 std::vector<int> CharAdvances(DcObj& dc, const char* text, int count, const INT* dx) {
     RealizedFont& font = DcFont(dc);
     std::vector<int> advances;
+    advances.reserve(static_cast<std::size_t>(std::max(0, count)));
     for (int i = 0; i < count; ++i)
         advances.push_back(dx ? dx[i] : font.Advance(static_cast<unsigned char>(text[i])) + dc.state.charExtra);
     return advances;
 }
 
-int TextWidth(DcObj& dc, const char* text, int count) {
-    int width = 0;
-    for (int a : CharAdvances(dc, text, count, nullptr))
+namespace {
+
+// The sum of the advances: a long text in a tall font passes the int range.
+long long RunWidth(DcObj& dc, const char* text, int count, const INT* dx) {
+    long long width = 0;
+    for (int a : CharAdvances(dc, text, count, dx))
         width += a;
     return width;
 }
 
+} // namespace
+
+int TextWidth(DcObj& dc, const char* text, int count) { return Saturated(RunWidth(dc, text, count, nullptr)); }
+
 namespace {
+
+// Text put in a path is laid out this far beyond the target on every side: a figure cut
+// there is stroked by a pen up to twice as wide without its cut edge reaching the target.
+constexpr int kPathReach = 512;
 
 // The window as seen from a frame whose origin lies at (x, y) of the window's frame.
 RECT SeenFrom(const RECT& window, long long x, long long y) {
-    auto fit = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-    return RECT{fit(window.left - x), fit(window.top - y), fit(window.right - x), fit(window.bottom - y)};
+    return RECT{Saturated(window.left - x), Saturated(window.top - y), Saturated(window.right - x),
+                Saturated(window.bottom - y)};
+}
+
+// The glyph's pixels that can show in `window` (glyph frame): the cached glyph itself when
+// the face keeps it, else only the part inside the window, rendered into `part`.
+const GlyphBitmap& VisibleGlyph(RealizedFont& font, unsigned char c, const RECT& window, GlyphBitmap& part) {
+    if (const GlyphBitmap* whole = font.CachedGlyph(c))
+        return *whole;
+    part = font.GlyphPart(c, window);
+    return part;
 }
 
 // The run laid out in its own frame: (0, 0) is the top-left of the text cell.
@@ -48,38 +70,53 @@ struct RunLayout {
     PixelSet ink;
 };
 
-// The glyph pixels inside `window` (run frame) go into the ink; the whole text without one.
-RunLayout Layout(DcObj& dc, const char* text, int count, const TextRunOptions& options,
-                 const std::optional<RECT>& window = std::nullopt) {
+// Only the glyph pixels inside `window` (run frame) go into the ink: the work follows what
+// can show, however tall the font or long the text.
+RunLayout Layout(DcObj& dc, const char* text, int count, const TextRunOptions& options, const RECT& window) {
     RealizedFont& font = DcFont(dc);
     const TEXTMETRICA& m = font.LayoutMetrics();
     const LOGFONTA& lf = dc.Font() ? dc.Font()->logFont : font.LogFont();
     const std::vector<int> advances = CharAdvances(dc, text, count, options.dx);
     RunLayout run;
     run.height = m.tmHeight;
-    int pen = 0;
-    std::vector<int> starts;
+    long long pen = 0;
+    std::vector<long long> starts;
+    starts.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         starts.push_back(pen);
-        const auto c = static_cast<unsigned char>(text[i]);
-        const GlyphBitmap& g = window ? font.GlyphPart(c, SeenFrom(*window, pen, m.tmAscent)) : font.Glyph(c);
-        for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x)
-                if (g.bits[static_cast<std::size_t>(y) * g.width + x])
-                    run.ink.Add(pen + g.left + x, m.tmAscent - g.top + y);
+        const RECT seen = SeenFrom(window, pen, m.tmAscent);
+        GlyphBitmap part;
+        const GlyphBitmap& g = VisibleGlyph(font, static_cast<unsigned char>(text[i]), seen, part);
+        const int x0 = std::max<int>(g.left, seen.left), x1 = std::min<int>(g.left + g.width, seen.right);
+        const int y0 = std::max<int>(-g.top, seen.top), y1 = std::min<int>(g.height - g.top, seen.bottom);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(y + g.top) * g.width;
+            for (int x = x0; x < x1;) {
+                if (!bits[x - g.left]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < x1 && bits[x - g.left])
+                    ++x;
+                run.ink.AddSpan(Saturated(m.tmAscent + y), Saturated(pen + from), Saturated(pen + x));
+            }
+        }
         pen += advances[static_cast<std::size_t>(i)];
     }
-    starts.push_back(pen);
-    run.width = pen;
-    auto line = [&](int from, int to, int offset) {
-        for (int t = 0; t < font.LineThickness(); ++t)
-            for (int x = from; x < to; ++x)
-                run.ink.Add(x, m.tmAscent + offset + t);
+    run.width = Saturated(pen);
+    auto line = [&](long long from, long long to, int offset) {
+        const long long left = std::max<long long>(from, window.left), right = std::min<long long>(to, window.right);
+        for (int t = 0; t < font.LineThickness(); ++t) {
+            const int y = m.tmAscent + offset + t;
+            if (left < right && y >= window.top && y < window.bottom)
+                run.ink.AddSpan(y, static_cast<int>(left), static_cast<int>(right));
+        }
     };
     if (lf.lfUnderline)
-        line(0, run.width, font.UnderlineOffset());
+        line(0, pen, font.UnderlineOffset());
     if (lf.lfStrikeOut)
-        line(0, run.width, font.StrikeOutOffset());
+        line(0, pen, font.StrikeOutOffset());
     for (int i : options.underlined)
         if (i >= 0 && i < count)
             line(starts[static_cast<std::size_t>(i)], starts[static_cast<std::size_t>(i)] +
@@ -87,45 +124,84 @@ RunLayout Layout(DcObj& dc, const char* text, int count, const TextRunOptions& o
     return run;
 }
 
-POINT AlignOffset(const RunLayout& run, const TEXTMETRICA& m, UINT align) {
+POINT AlignOffset(int width, int height, const TEXTMETRICA& m, UINT align) {
     POINT offset{0, 0};
     if ((align & TA_CENTER) == TA_CENTER)
-        offset.x = -run.width / 2;
+        offset.x = -(width / 2);
     else if (align & TA_RIGHT)
-        offset.x = -run.width;
+        offset.x = -width;
     if ((align & TA_BASELINE) == TA_BASELINE)
         offset.y = -m.tmAscent;
     else if (align & TA_BOTTOM)
-        offset.y = -run.height;
+        offset.y = -height;
     return offset;
 }
 
-// Maps the run onto the target turned counter-clockwise by `degrees` around the reference point.
-void Rotate(const RunLayout& run, POINT reference, POINT offset, double degrees, bool opaque, Region* ink,
-            Region* background) {
-    const double r = degrees * 3.14159265358979323846 / 180.0, c = std::cos(r), s = std::sin(r);
-    const Region local = run.ink.ToRegion();
-    const double corners[4][2] = {{0, 0}, {double(run.width), 0}, {0, double(run.height)},
-                                  {double(run.width), double(run.height)}};
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const auto& k : corners) {
-        const double lx = k[0] + offset.x, ly = k[1] + offset.y;
-        const double tx = lx * c + ly * s, ty = -lx * s + ly * c;
-        minX = std::min(minX, tx); maxX = std::max(maxX, tx);
-        minY = std::min(minY, ty); maxY = std::max(maxY, ty);
+// Turning by `degrees` counter-clockwise: a target pixel's centre, relative to the reference
+// point, seen in the run's frame (the cell's top-left at `offset`), and back.
+struct Turn {
+    double c, s;
+    POINT offset;
+    explicit Turn(double degrees, POINT at) : offset(at) {
+        const double r = degrees * 3.14159265358979323846 / 180.0;
+        c = std::cos(r);
+        s = std::sin(r);
     }
+    void ToRun(double px, double py, double* lx, double* ly) const {
+        *lx = px * c - py * s - offset.x;
+        *ly = px * s + py * c - offset.y;
+    }
+    void FromRun(double lx, double ly, double* tx, double* ty) const {
+        lx += offset.x;
+        ly += offset.y;
+        *tx = lx * c + ly * s;
+        *ty = -lx * s + ly * c;
+    }
+};
+
+// The run-frame window that holds every pixel of `area` (relative to the reference point).
+RECT RunWindow(const Turn& turn, const RECT& area) {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const double x : {double(area.left), double(area.right)})
+        for (const double y : {double(area.top), double(area.bottom)}) {
+            double lx = 0, ly = 0;
+            turn.ToRun(x, y, &lx, &ly);
+            minX = std::min(minX, lx); maxX = std::max(maxX, lx);
+            minY = std::min(minY, ly); maxY = std::max(maxY, ly);
+        }
+    auto fit = [](double v) { return Saturated(static_cast<long long>(std::clamp(v, -4e18, 4e18))); };
+    return RECT{fit(std::floor(minX)) - 1, fit(std::floor(minY)) - 1, fit(std::ceil(maxX)) + 1, fit(std::ceil(maxY)) + 1};
+}
+
+// Maps the run onto the target turned around the reference point, only over `area` (target
+// coordinates): a pixel takes the ink its centre falls on.
+void Rotate(const RunLayout& run, POINT reference, const Turn& turn, const RECT& area, bool opaque, Region* ink,
+            Region* background) {
+    const Region local = run.ink.ToRegion();
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (const double lx : {0.0, double(run.width)})
+        for (const double ly : {0.0, double(run.height)}) {
+            double tx = 0, ty = 0;
+            turn.FromRun(lx, ly, &tx, &ty);
+            minX = std::min(minX, tx); maxX = std::max(maxX, tx);
+            minY = std::min(minY, ty); maxY = std::max(maxY, ty);
+        }
+    const long long top = std::max<long long>(std::llround(std::floor(std::max(minY, -4e18))), area.top - reference.y);
+    const long long bottom = std::min<long long>(std::llround(std::ceil(std::min(maxY, 4e18))), area.bottom - reference.y);
+    const long long left = std::max<long long>(std::llround(std::floor(std::max(minX, -4e18))), area.left - reference.x);
+    const long long right = std::min<long long>(std::llround(std::ceil(std::min(maxX, 4e18))), area.right - reference.x);
     PixelSet inkSet, backSet;
-    for (int y = static_cast<int>(std::floor(minY)); y < static_cast<int>(std::ceil(maxY)); ++y)
-        for (int x = static_cast<int>(std::floor(minX)); x < static_cast<int>(std::ceil(maxX)); ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            const double lx = px * c - py * s - offset.x, ly = px * s + py * c - offset.y;
-            const int ix = static_cast<int>(std::floor(lx)), iy = static_cast<int>(std::floor(ly));
-            if (ix < 0 || iy < 0 || ix >= run.width || iy >= run.height)
+    for (long long y = top; y < bottom; ++y)
+        for (long long x = left; x < right; ++x) {
+            double lx = 0, ly = 0;
+            turn.ToRun(x + 0.5, y + 0.5, &lx, &ly);
+            const double fx = std::floor(lx), fy = std::floor(ly);
+            if (fx < 0 || fy < 0 || fx >= run.width || fy >= run.height)
                 continue;
-            if (local.Contains(ix, iy))
-                inkSet.Add(reference.x + x, reference.y + y);
+            if (local.Contains(static_cast<int>(fx), static_cast<int>(fy)))
+                inkSet.Add(static_cast<int>(reference.x + x), static_cast<int>(reference.y + y));
             else if (opaque)
-                backSet.Add(reference.x + x, reference.y + y);
+                backSet.Add(static_cast<int>(reference.x + x), static_cast<int>(reference.y + y));
         }
     *ink = inkSet.ToRegion();
     *background = backSet.ToRegion();
@@ -139,32 +215,35 @@ void AddToPath(DcObj& dc, const Region& ink) {
 
 // Unrotated text on a 32 bpp target, outside a path: the same pixels as painting
 // the background and ink regions, written straight through the visible rectangles
-// (background cell first, then the ink over it) without building regions.
+// (background cell first, then the ink over it) without building regions. A glyph
+// the face keeps whole is drawn from its cache; only a glyph too large to keep is
+// rendered, and then only where it can show.
 int DrawUnrotatedRun32(DcObj& dc, const PixelBuffer& target, POINT reference, const char* text, int count,
                        const TextRunOptions& options) {
     RealizedFont& font = DcFont(dc);
     const TEXTMETRICA& m = font.LayoutMetrics();
     const LOGFONTA& lf = dc.Font() ? dc.Font()->logFont : font.LogFont();
-    int width = 0;
+    auto advance = [&](int i) {
+        return options.dx ? options.dx[i] : font.Advance(static_cast<unsigned char>(text[i])) + dc.state.charExtra;
+    };
+    long long total = 0;
     for (int i = 0; i < count; ++i)
-        width += options.dx ? options.dx[i] : font.Advance(static_cast<unsigned char>(text[i])) + dc.state.charExtra;
-    RunLayout cell;
-    cell.width = width;
-    cell.height = m.tmHeight;
-    const POINT offset = AlignOffset(cell, m, options.align);
-    const int left = reference.x + offset.x, top = reference.y + offset.y;
+        total += advance(i);
+    const int width = Saturated(total);
+    const POINT offset = AlignOffset(width, m.tmHeight, m, options.align);
+    const long long left = static_cast<long long>(reference.x) + offset.x, top = static_cast<long long>(reference.y) + offset.y;
     Region visible = dc.VisibleInTarget();
     if (options.clip)
         visible = Region::Combine(visible, Region(*options.clip), Region::Op::And);
     const std::vector<RECT> rects = visible.Rects();
-    auto fill = [&](const RECT& area, std::uint32_t rgb) {
+    auto fill = [&](long long l0, long long t0, long long r0, long long b0, std::uint32_t rgb) {
         for (const RECT& r : rects) {
-            const int l = std::max(r.left, area.left), t = std::max(r.top, area.top);
-            const int rr = std::min(r.right, area.right), b = std::min(r.bottom, area.bottom);
+            const long long l = std::max<long long>(r.left, l0), t = std::max<long long>(r.top, t0);
+            const long long rr = std::min<long long>(r.right, r0), b = std::min<long long>(r.bottom, b0);
             if (l >= rr)
                 continue;
-            for (int y = t; y < b; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(y));
+            for (long long y = t; y < b; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y)));
                 std::fill(row + l, row + rr, rgb);
             }
         }
@@ -172,79 +251,88 @@ int DrawUnrotatedRun32(DcObj& dc, const PixelBuffer& target, POINT reference, co
     const std::uint32_t paper = RgbFromColorRef(dc.state.bkColor) & 0xFFFFFF;
     const std::uint32_t ink = RgbFromColorRef(dc.state.textColor) & 0xFFFFFF;
     if (options.opaqueCell)
-        fill(RECT{left, top, left + width, top + m.tmHeight}, paper);
-    int pen = 0;
-    std::vector<int> starts;
-    starts.reserve(static_cast<std::size_t>(count));
+        fill(left, top, left + total, top + m.tmHeight, paper);
     const RECT seen = visible.Bounds();
+    const long long baseline = top + m.tmAscent;
+    long long pen = left;
     for (int i = 0; i < count; ++i) {
-        starts.push_back(pen);
-        // Only the part of the glyph that can show is asked for.
-        const GlyphBitmap g = font.GlyphPart(static_cast<unsigned char>(text[i]),
-                                             SeenFrom(seen, left + pen, top + m.tmAscent));
-        const int gx = left + pen + g.left, gy = top + m.tmAscent - g.top;
+        const auto c = static_cast<unsigned char>(text[i]);
+        GlyphBitmap part;
+        const GlyphBitmap* cached = font.CachedGlyph(c);
+        const GlyphBitmap& g = cached ? *cached : (part = font.GlyphPart(c, SeenFrom(seen, pen, baseline)));
+        const long long gx = pen + g.left, gy = baseline - g.top;
         for (const RECT& r : rects) {
-            const int x0 = std::max(r.left, gx), x1 = std::min(r.right, gx + g.width);
-            const int y0 = std::max(r.top, gy), y1 = std::min(r.bottom, gy + g.height);
-            for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(y - gy) * g.width;
-                auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(y));
-                for (int x = x0; x < x1; ++x)
-                    if (bits[x - gx])
+            const long long x0 = std::max<long long>(r.left, gx), x1 = std::min<long long>(r.right, gx + g.width);
+            const long long y0 = std::max<long long>(r.top, gy), y1 = std::min<long long>(r.bottom, gy + g.height);
+            for (long long y = y0; y < y1; ++y) {
+                const std::uint8_t* bits = g.bits.data() + (y - gy) * g.width + (x0 - gx);
+                auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y))) + x0;
+                for (long long x = 0; x < x1 - x0; ++x)
+                    if (bits[x])
                         row[x] = ink;
             }
         }
-        pen += options.dx ? options.dx[i] : font.Advance(static_cast<unsigned char>(text[i])) + dc.state.charExtra;
+        pen += advance(i);
     }
-    auto line = [&](int from, int to, int lineOffset) {
-        fill(RECT{left + from, top + m.tmAscent + lineOffset, left + to,
-                  top + m.tmAscent + lineOffset + font.LineThickness()}, ink);
+    auto line = [&](long long from, long long to, int lineOffset) {
+        const long long y = baseline + lineOffset;
+        fill(left + from, y, left + to, y + font.LineThickness(), ink);
     };
     if (lf.lfUnderline)
-        line(0, width, font.UnderlineOffset());
+        line(0, total, font.UnderlineOffset());
     if (lf.lfStrikeOut)
-        line(0, width, font.StrikeOutOffset());
-    for (int i : options.underlined)
-        if (i >= 0 && i < count)
-            line(starts[static_cast<std::size_t>(i)], starts[static_cast<std::size_t>(i)] +
-                 font.Advance(static_cast<unsigned char>(text[i])), font.UnderlineOffset());
+        line(0, total, font.StrikeOutOffset());
+    if (!options.underlined.empty()) {
+        std::vector<long long> starts{0};
+        for (int i = 0; i < count; ++i)
+            starts.push_back(starts.back() + advance(i));
+        for (int i : options.underlined)
+            if (i >= 0 && i < count)
+                line(starts[static_cast<std::size_t>(i)], starts[static_cast<std::size_t>(i)] +
+                     font.Advance(static_cast<unsigned char>(text[i])), font.UnderlineOffset());
+    }
     return width;
+}
+
+// The part of the target the run can change (target coordinates): inside its clip, or in a
+// path the target and the reach around it.
+RECT RunArea(DcObj& dc, const TextRunOptions& options) {
+    RECT area = TargetBounds(dc);
+    if (PathOpen(dc))
+        InflateRect(&area, kPathReach, kPathReach);
+    if (options.clip)
+        IntersectRect(&area, &area, &*options.clip);
+    return area;
 }
 
 } // namespace
 
 int DrawTextRun(DcObj& dc, POINT reference, const char* text, int count, const TextRunOptions& options) {
-    const LONG turned = dc.Font() ? dc.Font()->logFont.lfEscapement : 0;
-    if (turned % 3600 == 0 && !PathOpen(dc)) {
+    const LONG escapement = dc.Font() ? dc.Font()->logFont.lfEscapement : 0;
+    const bool turned = escapement % 3600 != 0;
+    if (!turned && !PathOpen(dc)) {
         const PixelBuffer target = dc.Target();
         if (target.Valid() && target.bpp == 32)
             return DrawUnrotatedRun32(dc, target, reference, text, count, options);
     }
-    const LONG escapement = dc.Font() ? dc.Font()->logFont.lfEscapement : 0;
     const TEXTMETRICA& m = DcFont(dc).LayoutMetrics();
-    // Unrotated text drawn (not put in a path) lays out only the glyph pixels on the target.
-    std::optional<RECT> window;
-    if (escapement % 3600 == 0 && !PathOpen(dc)) {
-        RunLayout cell;
-        cell.width = TextWidth(dc, text, count);
-        cell.height = m.tmHeight;
-        const POINT at = AlignOffset(cell, m, options.align);
-        RECT seen = TargetBounds(dc);
-        if (options.clip)
-            IntersectRect(&seen, &seen, &*options.clip);
-        window = SeenFrom(seen, static_cast<long long>(reference.x) + at.x, static_cast<long long>(reference.y) + at.y);
-    }
-    RunLayout run = Layout(dc, text, count, options, window);
-    const POINT offset = AlignOffset(run, m, options.align);
+    const RECT area = RunArea(dc, options);
+    const POINT offset = AlignOffset(Saturated(RunWidth(dc, text, count, options.dx)), m.tmHeight, m, options.align);
+    const Turn turn(escapement / 10.0, offset);
+    const RECT relative = SeenFrom(area, reference.x, reference.y);
+    const RunLayout run = Layout(dc, text, count, options,
+                                 turned ? RunWindow(turn, relative) : SeenFrom(relative, offset.x, offset.y));
     Region ink, background;
-    if (escapement % 3600 != 0) {
-        Rotate(run, reference, offset, escapement / 10.0, options.opaqueCell, &ink, &background);
+    if (turned) {
+        Rotate(run, reference, turn, area, options.opaqueCell, &ink, &background);
     } else {
+        const int left = Saturated(static_cast<long long>(reference.x) + offset.x);
+        const int top = Saturated(static_cast<long long>(reference.y) + offset.y);
         ink = run.ink.ToRegion();
-        ink.Offset(reference.x + offset.x, reference.y + offset.y);
+        ink.Offset(left, top);
         if (options.opaqueCell)
-            background = Region(RECT{reference.x + offset.x, reference.y + offset.y,
-                                     reference.x + offset.x + run.width, reference.y + offset.y + run.height});
+            background = Region(RECT{left, top, Saturated(static_cast<long long>(left) + run.width),
+                                     Saturated(static_cast<long long>(top) + run.height)});
     }
     if (options.clip) {
         ink = Region::Combine(ink, Region(*options.clip), Region::Op::And);
@@ -267,6 +355,35 @@ int DrawTextRun(DcObj& dc, POINT reference, const char* text, int count, const T
 
 // ---------------------------------------------------------------- public text functions
 
+namespace {
+
+// The opaque rectangle and the run; false when memory ran out on the way.
+bool PutText(DcObj& dc, POINT logical, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx,
+             int* width) try {
+    TextRunOptions run;
+    run.dx = dx;
+    run.align = dc.state.textAlign;
+    run.opaqueCell = dc.state.bkMode == OPAQUE;
+    if (rect) {
+        const POINT a = dc.ToTarget(rect->left, rect->top), b = dc.ToTarget(rect->right, rect->bottom);
+        const RECT targetRect{a.x, a.y, b.x, b.y};
+        if (options & ETO_CLIPPED)
+            run.clip = targetRect;
+        if ((options & ETO_OPAQUE) && !PathOpen(dc)) {
+            Ink back;
+            back.kind = Ink::Kind::Color;
+            back.rgb = RgbFromColorRef(dc.state.bkColor);
+            PaintShape(dc, Region(targetRect), back);
+        }
+    }
+    *width = count ? DrawTextRun(dc, dc.ToTarget(logical.x, logical.y), text, static_cast<int>(count), run) : 0;
+    return true;
+} catch (const std::bad_alloc&) {
+    return false;
+}
+
+} // namespace
+
 BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
     DcObj* dc = LookupDC(handle);
     if (!dc || (!text && count > 0))
@@ -275,30 +392,15 @@ BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCST
         RecordCall(*dc, "ExtTextOut", FormatArgs({x, y, options}) + ",\"" + std::string(text ? text : "", count) + "\"");
     const bool updateCp = (dc->state.textAlign & TA_UPDATECP) != 0;
     const POINT logical = updateCp ? dc->state.position : POINT{x, y};
-    TextRunOptions run;
-    run.dx = dx;
-    run.align = dc->state.textAlign;
-    run.opaqueCell = dc->state.bkMode == OPAQUE;
-    RECT targetRect{};
-    if (rect) {
-        const POINT a = dc->ToTarget(rect->left, rect->top), b = dc->ToTarget(rect->right, rect->bottom);
-        targetRect = {a.x, a.y, b.x, b.y};
-        if (options & ETO_CLIPPED)
-            run.clip = targetRect;
-        if ((options & ETO_OPAQUE) && !PathOpen(*dc)) {
-            Ink back;
-            back.kind = Ink::Kind::Color;
-            back.rgb = RgbFromColorRef(dc->state.bkColor);
-            PaintShape(*dc, Region(targetRect), back);
-        }
-    }
-    const int width = count ? DrawTextRun(*dc, dc->ToTarget(logical.x, logical.y), text, static_cast<int>(count), run) : 0;
+    int width = 0;
+    if (!PutText(*dc, logical, options, rect, text, count, dx, &width))
+        return FALSE;
     if (updateCp) {
         const UINT h = dc->state.textAlign & TA_CENTER;
         if (h == TA_LEFT)
-            dc->state.position.x += width;
+            dc->state.position.x = Saturated(static_cast<long long>(dc->state.position.x) + width);
         else if (h == TA_RIGHT)
-            dc->state.position.x -= width;
+            dc->state.position.x = Saturated(static_cast<long long>(dc->state.position.x) - width);
     }
     return TRUE;
 }
