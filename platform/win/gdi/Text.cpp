@@ -173,11 +173,41 @@ RECT RunWindow(const Turn& turn, const RECT& area) {
     return RECT{fit(std::floor(minX)) - 1, fit(std::floor(minY)) - 1, fit(std::ceil(maxX)) + 1, fit(std::ceil(maxY)) + 1};
 }
 
-// Maps the run onto the target turned around the reference point, only over `area` (target
-// coordinates): a pixel takes the ink its centre falls on.
-void Rotate(const RunLayout& run, POINT reference, const Turn& turn, const RECT& area, bool opaque, Region* ink,
-            Region* background) {
-    const Region local = run.ink.ToRegion();
+// The run's ink inside its window as one byte a pixel: a turned pixel looks its ink up at once.
+class InkMask {
+public:
+    InkMask(const Region& ink, const RECT& window)
+        : window_(window), width_(std::max(0L, static_cast<long>(window.right - window.left))),
+          bits_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(std::max(0L, static_cast<long>(window.bottom - window.top)))) {
+        for (const RECT& r : ink.Rects())
+            for (LONG y = std::max(r.top, window.top); y < std::min(r.bottom, window.bottom); ++y) {
+                const LONG x0 = std::max(r.left, window.left), x1 = std::min(r.right, window.right);
+                if (x0 < x1)
+                    std::fill_n(bits_.begin() + Index(x0, y), x1 - x0, 1);
+            }
+    }
+    bool At(long long x, long long y) const {
+        return x >= window_.left && x < window_.right && y >= window_.top && y < window_.bottom &&
+               bits_[Index(x, y)] != 0;
+    }
+
+private:
+    std::size_t Index(long long x, long long y) const {
+        return static_cast<std::size_t>(y - window_.top) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x - window_.left);
+    }
+
+    RECT window_;
+    long width_;
+    std::vector<std::uint8_t> bits_;
+};
+
+// Maps the run, laid out inside `window` (run frame), onto the target turned around the
+// reference point, only over `area` (target coordinates): a pixel takes the ink its centre
+// falls on, the cell's background elsewhere in the cell when opaque.
+void Rotate(const RunLayout& run, const RECT& window, POINT reference, const Turn& turn, const RECT& area, bool opaque,
+            Region* ink, Region* background) {
+    const InkMask mask(run.ink.ToRegion(), window);
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
     for (const double lx : {0.0, double(run.width)})
         for (const double ly : {0.0, double(run.height)}) {
@@ -190,19 +220,33 @@ void Rotate(const RunLayout& run, POINT reference, const Turn& turn, const RECT&
     const long long bottom = std::min<long long>(std::llround(std::ceil(std::min(maxY, 4e18))), area.bottom - reference.y);
     const long long left = std::max<long long>(std::llround(std::floor(std::max(minX, -4e18))), area.left - reference.x);
     const long long right = std::min<long long>(std::llround(std::ceil(std::min(maxX, 4e18))), area.right - reference.x);
+    enum Kind { kNone, kInk, kBack };
+    auto kindAt = [&](long long x, long long y) {
+        double lx = 0, ly = 0;
+        turn.ToRun(x + 0.5, y + 0.5, &lx, &ly);
+        const double fx = std::floor(lx), fy = std::floor(ly);
+        if (fx < 0 || fy < 0 || fx >= run.width || fy >= run.height)
+            return kNone;
+        if (mask.At(static_cast<long long>(fx), static_cast<long long>(fy)))
+            return kInk;
+        return opaque ? kBack : kNone;
+    };
     PixelSet inkSet, backSet;
-    for (long long y = top; y < bottom; ++y)
-        for (long long x = left; x < right; ++x) {
-            double lx = 0, ly = 0;
-            turn.ToRun(x + 0.5, y + 0.5, &lx, &ly);
-            const double fx = std::floor(lx), fy = std::floor(ly);
-            if (fx < 0 || fy < 0 || fx >= run.width || fy >= run.height)
+    for (long long y = top; y < bottom; ++y) {
+        const int row = static_cast<int>(reference.y + y);
+        Kind kind = kNone;
+        long long from = left;
+        for (long long x = left; x <= right; ++x) {
+            const Kind here = x < right ? kindAt(x, y) : kNone;
+            if (here == kind)
                 continue;
-            if (local.Contains(static_cast<int>(fx), static_cast<int>(fy)))
-                inkSet.Add(static_cast<int>(reference.x + x), static_cast<int>(reference.y + y));
-            else if (opaque)
-                backSet.Add(static_cast<int>(reference.x + x), static_cast<int>(reference.y + y));
+            if (kind != kNone)
+                (kind == kInk ? inkSet : backSet)
+                    .AddSpan(row, static_cast<int>(reference.x + from), static_cast<int>(reference.x + x));
+            kind = here;
+            from = x;
         }
+    }
     *ink = inkSet.ToRegion();
     *background = backSet.ToRegion();
 }
@@ -320,11 +364,11 @@ int DrawTextRun(DcObj& dc, POINT reference, const char* text, int count, const T
     const POINT offset = AlignOffset(Saturated(RunWidth(dc, text, count, options.dx)), m.tmHeight, m, options.align);
     const Turn turn(escapement / 10.0, offset);
     const RECT relative = SeenFrom(area, reference.x, reference.y);
-    const RunLayout run = Layout(dc, text, count, options,
-                                 turned ? RunWindow(turn, relative) : SeenFrom(relative, offset.x, offset.y));
+    const RECT window = turned ? RunWindow(turn, relative) : SeenFrom(relative, offset.x, offset.y);
+    const RunLayout run = Layout(dc, text, count, options, window);
     Region ink, background;
     if (turned) {
-        Rotate(run, reference, turn, area, options.opaqueCell, &ink, &background);
+        Rotate(run, window, reference, turn, area, options.opaqueCell, &ink, &background);
     } else {
         const int left = Saturated(static_cast<long long>(reference.x) + offset.x);
         const int top = Saturated(static_cast<long long>(reference.y) + offset.y);

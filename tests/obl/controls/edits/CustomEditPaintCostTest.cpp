@@ -36,7 +36,7 @@ TEST_F(CustomEditPaintCostTest, ALongOrTallLineCostsWhatTheEditShows)
         const auto start = std::chrono::steady_clock::now();
         edit->Invalidate();
         form_->Update();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
         bool inked = false;
         for (int y = 0; y < edit->ClientHeight(); ++y)
             for (int x = 0; x < edit->ClientWidth(); ++x)

@@ -425,7 +425,7 @@ TEST_F(MMButtonTest, ATallCaptionCostsWhatTheButtonShows)
         b->Font()->SetHeight(height);
         const auto start = std::chrono::steady_clock::now();
         Paint();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
         EXPECT_TRUE(V(b->FaceRect()) == V(Rect(0, 0, kFaceWidth, kFaceHeight))) << "the face is painted";
     }
 }

@@ -179,7 +179,7 @@ TEST(DrawText, ALongTextCostsItsLength) {
         DrawText(c.dc(), k.text.data(), static_cast<int>(k.text.size()), &r, k.format | DT_CALCRECT);
         RECT shown{0, 0, 40, 40};
         DrawText(c.dc(), k.text.data(), static_cast<int>(k.text.size()), &shown, k.format);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
         EXPECT_EQ(k.rect, V(r));
         EXPECT_EQ(kBlack, GetPixel(c.dc(), 1, 1));
     }

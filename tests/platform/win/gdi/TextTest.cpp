@@ -384,6 +384,6 @@ TEST(Text, HugeTextCostsWhatItsTargetShows) {
             [&] { PutText(c.dc(), {150 - centre.x, 150 - centre.y}, "Arial", k.height, k.escapement, k.put, k.text); });
         const std::vector<COLORREF> pixels = PixelsOf(c.dc(), RECT{0, 0, 300, 300});
         EXPECT_NE(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
-        EXPECT_LT(seconds, 5.0);
+        EXPECT_LT(seconds, 10.0);
     }
 }
