@@ -262,24 +262,43 @@ void AddToPath(DcObj& dc, const Region& ink) {
 // (background cell first, then the ink over it) without building regions. A glyph
 // the face keeps whole is drawn from its cache; only a glyph too large to keep is
 // rendered, and then only where it can show.
-int DrawUnrotatedRun32(DcObj& dc, const PixelBuffer& target, POINT reference, const char* text, int count,
-                       const TextRunOptions& options) {
-    RealizedFont& font = DcFont(dc);
+int DrawUnrotatedRun32(DcObj& dc, FontObj* fontObject, const PixelBuffer& target, POINT reference, const char* text,
+                       int count, const TextRunOptions& options) {
+    RealizedFont& font = fontObject && fontObject->realized ? *fontObject->realized : DcFont(dc);
     const TEXTMETRICA& m = font.LayoutMetrics();
-    const LOGFONTA& lf = dc.Font() ? dc.Font()->logFont : font.LogFont();
-    auto advance = [&](int i) {
-        return options.dx ? options.dx[i] : font.Advance(static_cast<unsigned char>(text[i])) + dc.state.charExtra;
+    const LOGFONTA& lf = fontObject ? fontObject->logFont : font.LogFont();
+    // Each character's cached glyph (null for one too large to keep) and advance, looked up
+    // once; the lists are kept between runs so that a run allocates nothing for them.
+    struct Character {
+        const GlyphBitmap* cached;
+        int advance;
     };
+    static thread_local std::vector<Character> characters;
+    characters.resize(static_cast<std::size_t>(count));
     long long total = 0;
-    for (int i = 0; i < count; ++i)
-        total += advance(i);
+    for (int i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const GlyphBitmap* cached = font.CachedGlyph(c);
+        const int a = options.dx ? options.dx[i] : (cached ? cached->advance : font.Advance(c)) + dc.state.charExtra;
+        characters[static_cast<std::size_t>(i)] = {cached, a};
+        total += a;
+    }
     const int width = Saturated(total);
     const POINT offset = AlignOffset(width, m.tmHeight, m, options.align);
     const long long left = static_cast<long long>(reference.x) + offset.x, top = static_cast<long long>(reference.y) + offset.y;
-    Region visible = dc.VisibleInTarget();
-    if (options.clip)
-        visible = Region::Combine(visible, Region(*options.clip), Region::Op::And);
-    const std::vector<RECT> rects = visible.Rects();
+    // Without any clip the target is all there is to see, and no region need be built.
+    static thread_local std::vector<RECT> rects;
+    if (!dc.systemClip && !dc.state.clip && !options.clip) {
+        rects.assign(1, RECT{0, 0, target.width, target.height});
+    } else {
+        Region visible = dc.VisibleInTarget();
+        if (options.clip)
+            visible = Region::Combine(visible, Region(*options.clip), Region::Op::And);
+        rects = visible.Rects();
+    }
+    RECT seen{0, 0, 0, 0};
+    for (const RECT& r : rects)
+        UnionRect(&seen, &seen, &r);
     auto fill = [&](long long l0, long long t0, long long r0, long long b0, std::uint32_t rgb) {
         for (const RECT& r : rects) {
             const long long l = std::max<long long>(r.left, l0), t = std::max<long long>(r.top, t0);
@@ -296,14 +315,14 @@ int DrawUnrotatedRun32(DcObj& dc, const PixelBuffer& target, POINT reference, co
     const std::uint32_t ink = RgbFromColorRef(dc.state.textColor) & 0xFFFFFF;
     if (options.opaqueCell)
         fill(left, top, left + total, top + m.tmHeight, paper);
-    const RECT seen = visible.Bounds();
     const long long baseline = top + m.tmAscent;
     long long pen = left;
     for (int i = 0; i < count; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+        const Character& character = characters[static_cast<std::size_t>(i)];
         GlyphBitmap part;
-        const GlyphBitmap* cached = font.CachedGlyph(c);
-        const GlyphBitmap& g = cached ? *cached : (part = font.GlyphPart(c, SeenFrom(seen, pen, baseline)));
+        const GlyphBitmap& g = character.cached ? *character.cached
+                                                : (part = font.GlyphPart(static_cast<unsigned char>(text[i]),
+                                                                         SeenFrom(seen, pen, baseline)));
         const long long gx = pen + g.left, gy = baseline - g.top;
         for (const RECT& r : rects) {
             const long long x0 = std::max<long long>(r.left, gx), x1 = std::min<long long>(r.right, gx + g.width);
@@ -316,7 +335,7 @@ int DrawUnrotatedRun32(DcObj& dc, const PixelBuffer& target, POINT reference, co
                         row[x] = ink;
             }
         }
-        pen += advance(i);
+        pen += character.advance;
     }
     auto line = [&](long long from, long long to, int lineOffset) {
         const long long y = baseline + lineOffset;
@@ -328,8 +347,8 @@ int DrawUnrotatedRun32(DcObj& dc, const PixelBuffer& target, POINT reference, co
         line(0, total, font.StrikeOutOffset());
     if (!options.underlined.empty()) {
         std::vector<long long> starts{0};
-        for (int i = 0; i < count; ++i)
-            starts.push_back(starts.back() + advance(i));
+        for (const Character& character : characters)
+            starts.push_back(starts.back() + character.advance);
         for (int i : options.underlined)
             if (i >= 0 && i < count)
                 line(starts[static_cast<std::size_t>(i)], starts[static_cast<std::size_t>(i)] +
@@ -352,12 +371,13 @@ RECT RunArea(DcObj& dc, const TextRunOptions& options) {
 } // namespace
 
 int DrawTextRun(DcObj& dc, POINT reference, const char* text, int count, const TextRunOptions& options) {
-    const LONG escapement = dc.Font() ? dc.Font()->logFont.lfEscapement : 0;
+    FontObj* fontObject = dc.Font();
+    const LONG escapement = fontObject ? fontObject->logFont.lfEscapement : 0;
     const bool turned = escapement % 3600 != 0;
     if (!turned && !PathOpen(dc)) {
         const PixelBuffer target = dc.Target();
         if (target.Valid() && target.bpp == 32)
-            return DrawUnrotatedRun32(dc, target, reference, text, count, options);
+            return DrawUnrotatedRun32(dc, fontObject, target, reference, text, count, options);
     }
     const TEXTMETRICA& m = DcFont(dc).LayoutMetrics();
     const RECT area = RunArea(dc, options);
