@@ -154,7 +154,8 @@ void UnderlineRotated(HDC dc, const AnsiString& shown, const std::vector<int>& u
     HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(color));
     HGDIOBJ old = SelectObject(dc, pen);
     for (int i : underlined) {
-        const POINT from = at(i > 0 ? ends[static_cast<std::size_t>(i - 1)] : 0), to = at(ends[static_cast<std::size_t>(i)]);
+        const POINT from = at(i > 0 ? ends[static_cast<std::size_t>(i - 1)] : 0);
+        const POINT to = at(ends[static_cast<std::size_t>(i)]);
         MoveToEx(dc, from.x, from.y, nullptr);
         LineTo(dc, to.x, to.y);
     }

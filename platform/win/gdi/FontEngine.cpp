@@ -87,7 +87,8 @@ public:
         GlyphBitmap part;
         part.advance = advance_;
         const long long x0 = std::max<long long>(0, window.left), x1 = std::min<long long>(BoxWidth(), window.right);
-        const long long y0 = std::max<long long>(-metrics_.tmAscent, window.top), y1 = std::min<long long>(0, window.bottom);
+        const long long y0 = std::max<long long>(-metrics_.tmAscent, window.top);
+        const long long y1 = std::min<long long>(0, window.bottom);
         if (x0 >= x1 || y0 >= y1)
             return part;
         part.left = static_cast<int>(x0);
@@ -261,8 +262,10 @@ public:
         const OutlineBox& box = Box(c);
         GlyphBitmap part;
         part.advance = Advance(c);
-        const long long x0 = std::max<long long>(box.left, window.left), x1 = std::min<long long>(box.right, window.right);
-        const long long y0 = std::max<long long>(-box.top, window.top), y1 = std::min<long long>(-box.bottom, window.bottom);
+        const long long x0 = std::max<long long>(box.left, window.left);
+        const long long x1 = std::min<long long>(box.right, window.right);
+        const long long y0 = std::max<long long>(-box.top, window.top);
+        const long long y1 = std::min<long long>(-box.bottom, window.bottom);
         // A part outside the glyph's box costs nothing: the outline is not even loaded.
         if (x0 >= x1 || y0 >= y1 || !LoadStyledOutline(c))
             return part;

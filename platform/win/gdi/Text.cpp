@@ -159,26 +159,42 @@ struct Turn {
     }
 };
 
+// A coordinate in doubles as a whole number, kept where 64-bit sums cannot overflow.
+long long Whole(double v) { return std::llround(std::clamp(v, -4e18, 4e18)); }
+
+// The box of a rectangle's four corners taken through `map` (a turn one way or the other).
+struct Box {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+};
+template <class Map>
+Box CornerBox(double left, double top, double right, double bottom, const Map& map) {
+    Box box;
+    for (const double x : {left, right})
+        for (const double y : {top, bottom}) {
+            double mx = 0, my = 0;
+            map(x, y, &mx, &my);
+            box.minX = std::min(box.minX, mx); box.maxX = std::max(box.maxX, mx);
+            box.minY = std::min(box.minY, my); box.maxY = std::max(box.maxY, my);
+        }
+    return box;
+}
+
 // The run-frame window that holds every pixel of `area` (relative to the reference point).
 RECT RunWindow(const Turn& turn, const RECT& area) {
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (const double x : {double(area.left), double(area.right)})
-        for (const double y : {double(area.top), double(area.bottom)}) {
-            double lx = 0, ly = 0;
-            turn.ToRun(x, y, &lx, &ly);
-            minX = std::min(minX, lx); maxX = std::max(maxX, lx);
-            minY = std::min(minY, ly); maxY = std::max(maxY, ly);
-        }
-    auto fit = [](double v) { return Saturated(static_cast<long long>(std::clamp(v, -4e18, 4e18))); };
-    return RECT{fit(std::floor(minX)) - 1, fit(std::floor(minY)) - 1, fit(std::ceil(maxX)) + 1, fit(std::ceil(maxY)) + 1};
+    const Box box = CornerBox(area.left, area.top, area.right, area.bottom,
+                              [&](double x, double y, double* lx, double* ly) { turn.ToRun(x, y, lx, ly); });
+    auto fit = [](double v) { return Saturated(Whole(v)); };
+    return RECT{fit(std::floor(box.minX)) - 1, fit(std::floor(box.minY)) - 1, fit(std::ceil(box.maxX)) + 1,
+                fit(std::ceil(box.maxY)) + 1};
 }
 
 // The run's ink inside its window as one byte a pixel: a turned pixel looks its ink up at once.
 class InkMask {
 public:
     InkMask(const Region& ink, const RECT& window)
-        : window_(window), width_(std::max(0L, static_cast<long>(window.right - window.left))),
-          bits_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(std::max(0L, static_cast<long>(window.bottom - window.top)))) {
+        : window_(window), width_(std::max<long long>(0, static_cast<long long>(window.right) - window.left)),
+          bits_(static_cast<std::size_t>(width_) *
+                static_cast<std::size_t>(std::max<long long>(0, static_cast<long long>(window.bottom) - window.top))) {
         for (const RECT& r : ink.Rects())
             for (LONG y = std::max(r.top, window.top); y < std::min(r.bottom, window.bottom); ++y) {
                 const LONG x0 = std::max(r.left, window.left), x1 = std::min(r.right, window.right);
@@ -198,7 +214,7 @@ private:
     }
 
     RECT window_;
-    long width_;
+    long long width_;
     std::vector<std::uint8_t> bits_;
 };
 
@@ -208,18 +224,13 @@ private:
 void Rotate(const RunLayout& run, const RECT& window, POINT reference, const Turn& turn, const RECT& area, bool opaque,
             Region* ink, Region* background) {
     const InkMask mask(run.ink.ToRegion(), window);
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (const double lx : {0.0, double(run.width)})
-        for (const double ly : {0.0, double(run.height)}) {
-            double tx = 0, ty = 0;
-            turn.FromRun(lx, ly, &tx, &ty);
-            minX = std::min(minX, tx); maxX = std::max(maxX, tx);
-            minY = std::min(minY, ty); maxY = std::max(maxY, ty);
-        }
-    const long long top = std::max<long long>(std::llround(std::floor(std::max(minY, -4e18))), area.top - reference.y);
-    const long long bottom = std::min<long long>(std::llround(std::ceil(std::min(maxY, 4e18))), area.bottom - reference.y);
-    const long long left = std::max<long long>(std::llround(std::floor(std::max(minX, -4e18))), area.left - reference.x);
-    const long long right = std::min<long long>(std::llround(std::ceil(std::min(maxX, 4e18))), area.right - reference.x);
+    // The turned cell's box, only where the area is.
+    const Box cell = CornerBox(0, 0, run.width, run.height,
+                               [&](double lx, double ly, double* tx, double* ty) { turn.FromRun(lx, ly, tx, ty); });
+    const long long top = std::max<long long>(Whole(std::floor(cell.minY)), area.top - reference.y);
+    const long long bottom = std::min<long long>(Whole(std::ceil(cell.maxY)), area.bottom - reference.y);
+    const long long left = std::max<long long>(Whole(std::floor(cell.minX)), area.left - reference.x);
+    const long long right = std::min<long long>(Whole(std::ceil(cell.maxX)), area.right - reference.x);
     enum Kind { kNone, kInk, kBack };
     auto kindAt = [&](long long x, long long y) {
         double lx = 0, ly = 0;
@@ -257,6 +268,70 @@ void AddToPath(DcObj& dc, const Region& ink) {
         PathAddFigure(dc, contour, true);
 }
 
+struct Character {
+    const GlyphBitmap* cached;  // null for a glyph too large to keep
+    int advance;
+};
+
+// Each character's cached glyph and advance, looked up once, into a list kept between runs
+// (so that a run allocates nothing for it); answers the run's width.
+long long LookUpCharacters(DcObj& dc, RealizedFont& font, const char* text, int count, const INT* dx,
+                           std::vector<Character>& characters) {
+    characters.resize(static_cast<std::size_t>(count));
+    long long total = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const GlyphBitmap* cached = font.CachedGlyph(c);
+        const int advance = dx ? dx[i] : (cached ? cached->advance : font.Advance(c)) + dc.state.charExtra;
+        characters[static_cast<std::size_t>(i)] = {cached, advance};
+        total += advance;
+    }
+    return total;
+}
+
+// The rectangles of the target the run may change, into a list kept between runs: without
+// any clip the target itself, and no region is built.
+void VisibleRects(DcObj& dc, const PixelBuffer& target, const std::optional<RECT>& clip, std::vector<RECT>& rects) {
+    if (!dc.systemClip && !dc.state.clip && !clip) {
+        rects.assign(1, RECT{0, 0, target.width, target.height});
+        return;
+    }
+    Region visible = dc.VisibleInTarget();
+    if (clip)
+        visible = Region::Combine(visible, Region(*clip), Region::Op::And);
+    rects = visible.Rects();
+}
+
+void FillVisible(const PixelBuffer& target, const std::vector<RECT>& rects, long long left, long long top,
+                 long long right, long long bottom, std::uint32_t rgb) {
+    for (const RECT& r : rects) {
+        const long long l = std::max<long long>(r.left, left), t = std::max<long long>(r.top, top);
+        const long long rr = std::min<long long>(r.right, right), b = std::min<long long>(r.bottom, bottom);
+        if (l >= rr)
+            continue;
+        for (long long y = t; y < b; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y)));
+            std::fill(row + l, row + rr, rgb);
+        }
+    }
+}
+
+// The glyph's ink with its bitmap's top-left at (gx, gy), through the visible rectangles.
+void PutGlyph(const PixelBuffer& target, const std::vector<RECT>& rects, const GlyphBitmap& g, long long gx,
+              long long gy, std::uint32_t ink) {
+    for (const RECT& r : rects) {
+        const long long x0 = std::max<long long>(r.left, gx), x1 = std::min<long long>(r.right, gx + g.width);
+        const long long y0 = std::max<long long>(r.top, gy), y1 = std::min<long long>(r.bottom, gy + g.height);
+        for (long long y = y0; y < y1; ++y) {
+            const std::uint8_t* bits = g.bits.data() + (y - gy) * g.width + (x0 - gx);
+            auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y))) + x0;
+            for (long long x = 0; x < x1 - x0; ++x)
+                if (bits[x])
+                    row[x] = ink;
+        }
+    }
+}
+
 // Unrotated text on a 32 bpp target, outside a path: the same pixels as painting
 // the background and ink regions, written straight through the visible rectangles
 // (background cell first, then the ink over it) without building regions. A glyph
@@ -267,79 +342,35 @@ int DrawUnrotatedRun32(DcObj& dc, FontObj* fontObject, const PixelBuffer& target
     RealizedFont& font = fontObject && fontObject->realized ? *fontObject->realized : DcFont(dc);
     const TEXTMETRICA& m = font.LayoutMetrics();
     const LOGFONTA& lf = fontObject ? fontObject->logFont : font.LogFont();
-    // Each character's cached glyph (null for one too large to keep) and advance, looked up
-    // once; the lists are kept between runs so that a run allocates nothing for them.
-    struct Character {
-        const GlyphBitmap* cached;
-        int advance;
-    };
     static thread_local std::vector<Character> characters;
-    characters.resize(static_cast<std::size_t>(count));
-    long long total = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const GlyphBitmap* cached = font.CachedGlyph(c);
-        const int a = options.dx ? options.dx[i] : (cached ? cached->advance : font.Advance(c)) + dc.state.charExtra;
-        characters[static_cast<std::size_t>(i)] = {cached, a};
-        total += a;
-    }
+    static thread_local std::vector<RECT> rects;
+    const long long total = LookUpCharacters(dc, font, text, count, options.dx, characters);
     const int width = Saturated(total);
     const POINT offset = AlignOffset(width, m.tmHeight, m, options.align);
-    const long long left = static_cast<long long>(reference.x) + offset.x, top = static_cast<long long>(reference.y) + offset.y;
-    // Without any clip the target is all there is to see, and no region need be built.
-    static thread_local std::vector<RECT> rects;
-    if (!dc.systemClip && !dc.state.clip && !options.clip) {
-        rects.assign(1, RECT{0, 0, target.width, target.height});
-    } else {
-        Region visible = dc.VisibleInTarget();
-        if (options.clip)
-            visible = Region::Combine(visible, Region(*options.clip), Region::Op::And);
-        rects = visible.Rects();
-    }
+    const long long left = static_cast<long long>(reference.x) + offset.x;
+    const long long top = static_cast<long long>(reference.y) + offset.y;
+    VisibleRects(dc, target, options.clip, rects);
     RECT seen{0, 0, 0, 0};
     for (const RECT& r : rects)
         UnionRect(&seen, &seen, &r);
-    auto fill = [&](long long l0, long long t0, long long r0, long long b0, std::uint32_t rgb) {
-        for (const RECT& r : rects) {
-            const long long l = std::max<long long>(r.left, l0), t = std::max<long long>(r.top, t0);
-            const long long rr = std::min<long long>(r.right, r0), b = std::min<long long>(r.bottom, b0);
-            if (l >= rr)
-                continue;
-            for (long long y = t; y < b; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y)));
-                std::fill(row + l, row + rr, rgb);
-            }
-        }
-    };
-    const std::uint32_t paper = RgbFromColorRef(dc.state.bkColor) & 0xFFFFFF;
     const std::uint32_t ink = RgbFromColorRef(dc.state.textColor) & 0xFFFFFF;
     if (options.opaqueCell)
-        fill(left, top, left + total, top + m.tmHeight, paper);
+        FillVisible(target, rects, left, top, left + total, top + m.tmHeight,
+                    RgbFromColorRef(dc.state.bkColor) & 0xFFFFFF);
     const long long baseline = top + m.tmAscent;
     long long pen = left;
     for (int i = 0; i < count; ++i) {
         const Character& character = characters[static_cast<std::size_t>(i)];
         GlyphBitmap part;
-        const GlyphBitmap& g = character.cached ? *character.cached
-                                                : (part = font.GlyphPart(static_cast<unsigned char>(text[i]),
-                                                                         SeenFrom(seen, pen, baseline)));
-        const long long gx = pen + g.left, gy = baseline - g.top;
-        for (const RECT& r : rects) {
-            const long long x0 = std::max<long long>(r.left, gx), x1 = std::min<long long>(r.right, gx + g.width);
-            const long long y0 = std::max<long long>(r.top, gy), y1 = std::min<long long>(r.bottom, gy + g.height);
-            for (long long y = y0; y < y1; ++y) {
-                const std::uint8_t* bits = g.bits.data() + (y - gy) * g.width + (x0 - gx);
-                auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y))) + x0;
-                for (long long x = 0; x < x1 - x0; ++x)
-                    if (bits[x])
-                        row[x] = ink;
-            }
-        }
+        if (!character.cached)
+            part = font.GlyphPart(static_cast<unsigned char>(text[i]), SeenFrom(seen, pen, baseline));
+        const GlyphBitmap& g = character.cached ? *character.cached : part;
+        PutGlyph(target, rects, g, pen + g.left, baseline - g.top, ink);
         pen += character.advance;
     }
     auto line = [&](long long from, long long to, int lineOffset) {
         const long long y = baseline + lineOffset;
-        fill(left + from, y, left + to, y + font.LineThickness(), ink);
+        FillVisible(target, rects, left + from, y, left + to, y + font.LineThickness(), ink);
     };
     if (lf.lfUnderline)
         line(0, total, font.UnderlineOffset());
