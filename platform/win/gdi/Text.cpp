@@ -316,18 +316,23 @@ void FillVisible(const PixelBuffer& target, const std::vector<RECT>& rects, long
     }
 }
 
-// The glyph's ink with its bitmap's top-left at (gx, gy), through the visible rectangles.
+// The glyph's ink with its bitmap's top-left at (gx, gy), through the visible rectangles: a
+// row of the target and of the glyph a step at a time.
 void PutGlyph(const PixelBuffer& target, const std::vector<RECT>& rects, const GlyphBitmap& g, long long gx,
               long long gy, std::uint32_t ink) {
+    const std::ptrdiff_t step = target.bottomUp ? -static_cast<std::ptrdiff_t>(target.stride) : target.stride;
     for (const RECT& r : rects) {
         const long long x0 = std::max<long long>(r.left, gx), x1 = std::min<long long>(r.right, gx + g.width);
         const long long y0 = std::max<long long>(r.top, gy), y1 = std::min<long long>(r.bottom, gy + g.height);
-        for (long long y = y0; y < y1; ++y) {
-            const std::uint8_t* bits = g.bits.data() + (y - gy) * g.width + (x0 - gx);
-            auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y))) + x0;
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        const std::uint8_t* bits = g.bits.data() + (y0 - gy) * g.width + (x0 - gx);
+        std::uint8_t* row = target.RowPtr(static_cast<int>(y0)) + x0 * 4;
+        for (long long y = y0; y < y1; ++y, bits += g.width, row += step) {
+            auto* out = reinterpret_cast<std::uint32_t*>(row);
             for (long long x = 0; x < x1 - x0; ++x)
                 if (bits[x])
-                    row[x] = ink;
+                    out[x] = ink;
         }
     }
 }
