@@ -72,6 +72,7 @@ public:
             g.height = metrics_.tmAscent;
             g.top = metrics_.tmAscent;
             g.bits.assign(static_cast<std::size_t>(g.width) * g.height, 1);
+            FindInkRuns(g);
         }
         return g;
     }
@@ -245,6 +246,7 @@ public:
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
         g.bits = Unpacked(bm);
+        FindInkRuns(g);
         return g;
     }
 
@@ -362,6 +364,23 @@ private:
 using FontKey = std::tuple<std::string, LONG, LONG, LONG, BYTE, BYTE, BYTE>;
 
 } // namespace
+
+void FindInkRuns(GlyphBitmap& glyph) {
+    glyph.runs.clear();
+    for (int y = 0; y < glyph.height; ++y) {
+        const std::uint8_t* row = glyph.bits.data() + static_cast<std::size_t>(y) * glyph.width;
+        for (int x = 0; x < glyph.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < glyph.width && row[x])
+                ++x;
+            glyph.runs.push_back({y, from, x});
+        }
+    }
+}
 
 GlyphBitmap GlyphCrop(const GlyphBitmap& glyph, const RECT& window) {
     GlyphBitmap part;

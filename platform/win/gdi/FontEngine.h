@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+// A run of ink in a glyph bitmap: row y, columns left .. right - 1.
+struct InkRun {
+    int y, left, right;
+};
+
 struct GlyphBitmap {
     int width = 0;
     int height = 0;
@@ -25,7 +30,11 @@ struct GlyphBitmap {
     int top = 0;      // from the baseline up to the first row
     int advance = 0;  // pixels to the next pen position
     std::vector<std::uint8_t> bits;  // width * height, 1 = ink
+    std::vector<InkRun> runs;        // the ink as row runs, in glyphs a face keeps whole
 };
+
+// Finds the glyph's ink runs from its bits (a face does so for the glyphs it keeps).
+void FindInkRuns(GlyphBitmap& glyph);
 
 // The part of a glyph inside a window of its frame (see RealizedFont::GlyphPart).
 GlyphBitmap GlyphCrop(const GlyphBitmap& glyph, const RECT& window);

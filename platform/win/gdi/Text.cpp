@@ -337,6 +337,25 @@ void PutGlyph(const PixelBuffer& target, const std::vector<RECT>& rects, const G
     }
 }
 
+// A kept glyph's ink runs with its bitmap's top-left at (gx, gy), through the visible
+// rectangles: a few fills a glyph, with no test a pixel.
+void PutGlyphRuns(const PixelBuffer& target, const std::vector<RECT>& rects, const GlyphBitmap& g, long long gx,
+                  long long gy, std::uint32_t ink) {
+    for (const RECT& r : rects) {
+        if (gx >= r.right || gx + g.width <= r.left || gy >= r.bottom || gy + g.height <= r.top)
+            continue;
+        for (const InkRun& run : g.runs) {
+            const long long y = gy + run.y;
+            const long long x0 = std::max<long long>(r.left, gx + run.left);
+            const long long x1 = std::min<long long>(r.right, gx + run.right);
+            if (y < r.top || y >= r.bottom || x0 >= x1)
+                continue;
+            auto* row = reinterpret_cast<std::uint32_t*>(target.RowPtr(static_cast<int>(y)));
+            std::fill(row + x0, row + x1, ink);
+        }
+    }
+}
+
 // Unrotated text on a 32 bpp target, outside a path: the same pixels as painting
 // the background and ink regions, written straight through the visible rectangles
 // (background cell first, then the ink over it) without building regions. A glyph
@@ -366,11 +385,12 @@ int DrawUnrotatedRun32(DcObj& dc, FontObj* fontObject, const PixelBuffer& target
     long long pen = left;
     for (int i = 0; i < count; ++i) {
         const Character& character = characters[static_cast<std::size_t>(i)];
-        GlyphBitmap part;
-        if (!character.cached)
-            part = font.GlyphPart(static_cast<unsigned char>(text[i]), SeenFrom(seen, pen, baseline));
-        const GlyphBitmap& g = character.cached ? *character.cached : part;
-        PutGlyph(target, rects, g, pen + g.left, baseline - g.top, ink);
+        if (const GlyphBitmap* g = character.cached) {
+            PutGlyphRuns(target, rects, *g, pen + g->left, baseline - g->top, ink);
+        } else {
+            const GlyphBitmap part = font.GlyphPart(static_cast<unsigned char>(text[i]), SeenFrom(seen, pen, baseline));
+            PutGlyph(target, rects, part, pen + part.left, baseline - part.top, ink);
+        }
         pen += character.advance;
     }
     auto line = [&](long long from, long long to, int lineOffset) {
