@@ -126,16 +126,56 @@ std::vector<Line> WordBreak(DcObj& dc, const Line& line, int width, const Format
     return out;
 }
 
+// The pen position after a piece from any start, the piece measured once: what comes before
+// its first expanded tab moves with the start, and from that tab's stop on a later stop moves
+// it whole (while no position goes below zero, where stops round the other way).
+class PieceAfter {
+public:
+    PieceAfter(DcObj& dc, const std::string& s, const Format& f) : dc_(dc), f_(f) {
+        std::size_t tab = 0;
+        while (tab < s.size() && !(s[tab] == '\t' && (f.flags & DT_EXPANDTABS) && f.tabWidth > 0))
+            ++tab;
+        lead_ = PieceEnd(dc, 0, s.substr(0, tab), f);
+        if (tab == s.size())
+            return;
+        rest_ = s.substr(tab + 1);
+        hasTab_ = true;
+        long long x = 0;
+        for (char ch : rest_) {
+            x = Advanced(dc, x, ch, f);
+            shifts_ = shifts_ && x >= 0;
+        }
+        restEnd_ = x;
+    }
+
+    long long From(long long x) const {
+        x += lead_;
+        if (!hasTab_)
+            return x;
+        const long long stop = Advanced(dc_, x, '\t', f_);
+        return stop >= 0 && shifts_ ? stop + restEnd_ : PieceEnd(dc_, stop, rest_, f_);
+    }
+
+private:
+    DcObj& dc_;
+    const Format& f_;
+    long long lead_ = 0, restEnd_ = 0;
+    bool hasTab_ = false, shifts_ = true;
+    std::string rest_;
+};
+
 // The longest head of `s` that fits with the ellipsis and the tail after it: the pen position
-// after every head is found once, so a long line costs its length times the tail's.
+// after every head and the width of the ellipsis and tail are found once, so a long line
+// costs its length.
 std::string FitEnd(DcObj& dc, const std::string& s, int width, const Format& f, const std::string& tail = "") {
     const std::string end = "..." + tail;
-    std::vector<long long> after{0};
-    after.reserve(s.size() + 1);
+    const PieceAfter after(dc, end, f);
+    std::vector<long long> starts{0};
+    starts.reserve(s.size() + 1);
     for (char ch : s)
-        after.push_back(Advanced(dc, after.back(), ch, f));
+        starts.push_back(Advanced(dc, starts.back(), ch, f));
     std::size_t kept = s.size();
-    while (kept > 0 && PieceEnd(dc, after[kept], end, f) > width)
+    while (kept > 0 && after.From(starts[kept]) > width)
         --kept;
     return s.substr(0, kept) + end;
 }

@@ -156,6 +156,7 @@ TEST(DrawText, ALongTextCostsItsLength) {
     while (words.size() < 65536)
         words += "AB CDE\tFGHIJ ";
     const std::string word(65536, 'W');
+    const std::string path = word.substr(0, 32768) + "\\" + word.substr(0, 32768);
     struct Case {
         const char* name;
         const std::string& text;
@@ -170,6 +171,7 @@ TEST(DrawText, ALongTextCostsItsLength) {
         {"one word", word, DT_WORDBREAK, 40, {0, 0, 40, 8 * 6554}},
         {"one word on one wide line", word, DT_WORDBREAK, 1 << 20, {0, 0, 4 * 65536, 8}},
         {"shortened", word, DT_SINGLELINE | DT_END_ELLIPSIS, 40, {0, 0, 40, 8}},
+        {"a long path shortened", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, 40, {0, 0, 40, 8}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
