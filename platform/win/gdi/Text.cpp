@@ -183,9 +183,10 @@ Box CornerBox(double left, double top, double right, double bottom, const Map& m
 RECT RunWindow(const Turn& turn, const RECT& area) {
     const Box box = CornerBox(area.left, area.top, area.right, area.bottom,
                               [&](double x, double y, double* lx, double* ly) { turn.ToRun(x, y, lx, ly); });
-    auto fit = [](double v) { return Saturated(Whole(v)); };
-    return RECT{fit(std::floor(box.minX)) - 1, fit(std::floor(box.minY)) - 1, fit(std::ceil(box.maxX)) + 1,
-                fit(std::ceil(box.maxY)) + 1};
+    // A pixel of margin on every side, kept in the int range where the area lies far away.
+    auto fit = [](double v, int margin) { return Saturated(Whole(v) + margin); };
+    return RECT{fit(std::floor(box.minX), -1), fit(std::floor(box.minY), -1), fit(std::ceil(box.maxX), 1),
+                fit(std::ceil(box.maxY), 1)};
 }
 
 // The run's ink inside its window as one byte a pixel: a turned pixel looks its ink up at once.
@@ -227,10 +228,11 @@ void Rotate(const RunLayout& run, const RECT& window, POINT reference, const Tur
     // The turned cell's box, only where the area is.
     const Box cell = CornerBox(0, 0, run.width, run.height,
                                [&](double lx, double ly, double* tx, double* ty) { turn.FromRun(lx, ly, tx, ty); });
-    const long long top = std::max<long long>(Whole(std::floor(cell.minY)), area.top - reference.y);
-    const long long bottom = std::min<long long>(Whole(std::ceil(cell.maxY)), area.bottom - reference.y);
-    const long long left = std::max<long long>(Whole(std::floor(cell.minX)), area.left - reference.x);
-    const long long right = std::min<long long>(Whole(std::ceil(cell.maxX)), area.right - reference.x);
+    const long long atX = reference.x, atY = reference.y;
+    const long long top = std::max<long long>(Whole(std::floor(cell.minY)), area.top - atY);
+    const long long bottom = std::min<long long>(Whole(std::ceil(cell.maxY)), area.bottom - atY);
+    const long long left = std::max<long long>(Whole(std::floor(cell.minX)), area.left - atX);
+    const long long right = std::min<long long>(Whole(std::ceil(cell.maxX)), area.right - atX);
     enum Kind { kNone, kInk, kBack };
     auto kindAt = [&](long long x, long long y) {
         double lx = 0, ly = 0;

@@ -387,3 +387,20 @@ TEST(Text, HugeTextCostsWhatItsTargetShows) {
         EXPECT_LT(seconds, 10.0);
     }
 }
+
+// Turned text whose reference point lies at the ends of the int range, plain, opaque or put in
+// a path, changes nothing on the target: its window is found in 64 bits, with no overflow.
+TEST(Text, TurnedTextAtTheEndsOfTheCoordinatesDrawsNothing) {
+    const int ends[] = {INT_MIN, INT_MIN + 10, INT_MAX - 10, INT_MAX};
+    for (const LONG escapement : {450, 1800, 3150})
+        for (const Put put : {Put::Plain, Put::Opaque, Put::Outline})
+            for (const int x : ends)
+                for (const int y : {INT_MIN, 10, INT_MAX}) {
+                    SCOPED_TRACE(std::to_string(escapement) + " at " + std::to_string(x) + ", " + std::to_string(y));
+                    Canvas c(40, 40);
+                    PutText(c.dc(), {x, y}, "Arial", -20, escapement, put, "Wg");
+                    PutText(c.dc(), {y, x}, "Arial", -20, escapement, put, "Wg");
+                    const std::vector<COLORREF> pixels = PixelsOf(c.dc(), RECT{0, 0, 40, 40});
+                    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
+                }
+}
