@@ -126,10 +126,11 @@ RunLayout Layout(DcObj& dc, const char* text, int count, const TextRunOptions& o
 
 POINT AlignOffset(int width, int height, const TEXTMETRICA& m, UINT align) {
     POINT offset{0, 0};
+    // A width saturated at the bottom of the int range has no negation there.
     if ((align & TA_CENTER) == TA_CENTER)
         offset.x = -(width / 2);
     else if (align & TA_RIGHT)
-        offset.x = -width;
+        offset.x = Saturated(-static_cast<long long>(width));
     if ((align & TA_BASELINE) == TA_BASELINE)
         offset.y = -m.tmAscent;
     else if (align & TA_BOTTOM)

@@ -404,3 +404,24 @@ TEST(Text, TurnedTextAtTheEndsOfTheCoordinatesDrawsNothing) {
                     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
                 }
 }
+
+// A width at the very bottom of the int range: aligned to the right, the text lies far beyond
+// the target's right edge, and the negation of its width overflows nothing.
+TEST(Text, RightAlignedTextOfTheMostNegativeWidthDrawsNothing) {
+    const INT dx[] = {INT_MIN};
+    for (const int bpp : {24, 32})
+        for (const LONG escapement : {0, 450}) {
+            SCOPED_TRACE(std::to_string(bpp) + " bpp, turned " + std::to_string(escapement));
+            Canvas c(40, 40, bpp);
+            LOGFONTA lf{};
+            lf.lfHeight = -20;
+            lf.lfEscapement = escapement;
+            std::strcpy(lf.lfFaceName, "Arial");
+            Selected font(c.dc(), CreateFontIndirect(&lf));
+            SetBkMode(c.dc(), OPAQUE);
+            SetTextAlign(c.dc(), TA_RIGHT);
+            EXPECT_TRUE(ExtTextOutA(c.dc(), 20, 20, 0, nullptr, "W", 1, dx));
+            const std::vector<COLORREF> pixels = PixelsOf(c.dc(), RECT{0, 0, 40, 40});
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
+        }
+}
