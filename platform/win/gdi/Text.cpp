@@ -440,10 +440,17 @@ int DrawTextRun(DcObj& dc, POINT reference, const char* text, int count, const T
     }
     const TEXTMETRICA& m = DcFont(dc).LayoutMetrics();
     const RECT area = RunArea(dc, options);
-    const POINT offset = AlignOffset(Saturated(RunWidth(dc, text, count, options.dx)), m.tmHeight, m, options.align);
+    const int width = Saturated(RunWidth(dc, text, count, options.dx));
+    const POINT offset = AlignOffset(width, m.tmHeight, m, options.align);
     const Turn turn(escapement / 10.0, offset);
     const RECT relative = SeenFrom(area, reference.x, reference.y);
-    const RECT window = turned ? RunWindow(turn, relative) : SeenFrom(relative, offset.x, offset.y);
+    RECT window = SeenFrom(relative, offset.x, offset.y);
+    if (turned) {
+        // A turned pixel shows only ink inside the cell: the window, and the mask made of it,
+        // follow the cell, not the whole target turned back.
+        const RECT seen = RunWindow(turn, relative), cell{0, 0, width, m.tmHeight};
+        IntersectRect(&window, &seen, &cell);
+    }
     const RunLayout run = Layout(dc, text, count, options, window);
     Region ink, background;
     if (turned) {

@@ -425,3 +425,23 @@ TEST(Text, RightAlignedTextOfTheMostNegativeWidthDrawsNothing) {
             EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
         }
 }
+
+// A small turned caption costs what its cell shows, however large the target around it: on a
+// target of 8,000 x 8,000 it takes about as long as on one of 100 x 100 (were its ink looked up
+// in a mask of the whole target turned back, each call would clear some 128 MB).
+TEST(Text, ASmallTurnedCaptionCostsItsCellOnALargeTarget) {
+    auto fastest = [](int size) {
+        Canvas c(size, size, 1);
+        LOGFONTA lf{};
+        lf.lfHeight = -12;
+        lf.lfEscapement = 450;
+        std::strcpy(lf.lfFaceName, "Arial");
+        Selected font(c.dc(), CreateFontIndirect(&lf));
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i)
+            best = std::min(best, SecondsOf([&] { TextOut(c.dc(), 20, 60, "Turned caption", 14); }));
+        return best;
+    };
+    const double small = fastest(100), large = fastest(8000);
+    EXPECT_LT(large, 20 * small + 0.005) << small << " s on the small target, " << large << " s on the large one";
+}
