@@ -555,17 +555,19 @@ BOOL GetTextExtentExPointA(HDC handle, LPCSTR text, int count, int maxExtent, IN
     if (!dc || !size || (!text && count > 0) || count < 0)
         return FALSE;
     const std::vector<int> advances = CharAdvances(*dc, text, count, nullptr);
-    int total = 0, fitting = 0;
+    // Summed in 64 bits: a long text in a tall font passes the int range.
+    long long total = 0;
+    int fitting = 0;
     for (int i = 0; i < count; ++i) {
         total += advances[static_cast<std::size_t>(i)];
         if (dx)
-            dx[i] = total;
+            dx[i] = Saturated(total);
         if (total <= maxExtent)
             fitting = i + 1;
     }
     if (fit)
         *fit = fitting;
-    size->cx = total;
+    size->cx = Saturated(total);
     size->cy = DcFont(*dc).LayoutMetrics().tmHeight;
     return TRUE;
 }

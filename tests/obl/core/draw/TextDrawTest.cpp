@@ -369,6 +369,24 @@ TEST(TextDraw, AHugeCaptionCostsWhatItsBitmapShows)
     }
 }
 
+// A turned caption with an accelerator whose text, spaced as far as the tracing goes, is wider
+// than the int range: the underline's ends are measured without overflow, and the caption shows.
+TEST(TextDraw, ATurnedAcceleratorOfAVeryWideCaptionIsMeasuredWithoutOverflow)
+{
+    Page page(100, 100);
+    page.canvas()->Font()->SetName("Arial");
+    page.canvas()->Font()->SetHeight(-16);
+    TOBLFxCaption effect;
+    effect.SetAngle(45);
+    effect.SetTracing(TOBL3DCaption::kMaxTracing);
+    const AnsiString text(("W&" + std::string(65536, 'W')).c_str());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(OBLDrawTextExt(page.canvas(), text, &effect, Rect(20, 60, 100, 100), 0,
+                                   TOBLDrawTextStyles{dtEnabled}, nullptr));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_TRUE(page.Ink()) << "the caption shows";
+}
+
 TEST(TextDraw, ClippingGivesTheCallerItsClipRegionBack)
 {
     Page page(100, 40);
