@@ -7,6 +7,7 @@
 #include "platform/win/gdi/Gdi.h"
 #include "platform/win/user/User.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -45,25 +46,45 @@ TRect Placement(const TRect& d, int sw, int sh, WORD flags)
     return Rect(d.left, d.top, d.left + sw, d.top + sh);
 }
 
-// The rectangles drawn: the placement, or the tiles from the destination's top-left.
-std::vector<TRect> Targets(const TRect& d, const TRect& placement, int sw, int sh, WORD flags)
+// The tiles of sw x sh from the destination's top-left, (width div sw + 1) by (height div sh + 1),
+// that meet the canvas's clip box: a whole number of tiles on every side, empty when none shows.
+TRect TileArea(TCanvas* canvas, const TRect& d, int sw, int sh)
 {
-    if ((flags & OBLBmpTile) == 0)
-        return {placement};
-    std::vector<TRect> tiles;
     if (sw <= 0 || sh <= 0)
-        return tiles;
-    for (int row = 0; row <= RectHeight(d) / sh; ++row)
-        for (int col = 0; col <= RectWidth(d) / sw; ++col) {
-            int x = d.left + col * sw, y = d.top + row * sh;
-            tiles.push_back(Rect(x, y, x + sw, y + sh));
-        }
-    return tiles;
+        return TRect{};
+    RECT clip{};
+    if (GetClipBox(canvas->Handle(), &clip) <= NULLREGION)
+        return TRect{};
+    const long long right = d.left + (static_cast<long long>(RectWidth(d)) / sw + 1) * sw;
+    const long long bottom = d.top + (static_cast<long long>(RectHeight(d)) / sh + 1) * sh;
+    const long long l = std::max<long long>(d.left, clip.left), t = std::max<long long>(d.top, clip.top);
+    const long long r = std::min<long long>(right, clip.right), b = std::min<long long>(bottom, clip.bottom);
+    if (l >= r || t >= b)
+        return TRect{};
+    auto down = [](long long v, long long from, int step) { return from + (v - from) / step * step; };
+    auto up = [](long long v, long long from, int step) { return from + (v - from + step - 1) / step * step; };
+    return Rect(static_cast<int>(down(l, d.left, sw)), static_cast<int>(down(t, d.top, sh)),
+                static_cast<int>(up(r, d.left, sw)), static_cast<int>(up(b, d.top, sh)));
+}
+
+// A bitmap of the source's own format (depth and colour table) holding its rectangle `s`
+// repeated over w x h: one copy, then what is there doubled, a few blits however many tiles.
+std::unique_ptr<TBitmap> Tiled(HDC source, const TRect& s, int w, int h)
+{
+    auto tiled = std::make_unique<TBitmap>();
+    tiled->SetHandle(CreateCompatibleBitmap(source, w, h));
+    HDC into = tiled->Canvas()->Handle();
+    const int sw = RectWidth(s), sh = RectHeight(s);
+    BitBlt(into, 0, 0, sw, sh, source, s.left, s.top, SRCCOPY);
+    for (int x = sw; x < w; x *= 2)
+        BitBlt(into, x, 0, std::min(x, w - x), sh, into, 0, 0, SRCCOPY);
+    for (int y = sh; y < h; y *= 2)
+        BitBlt(into, 0, y, w, std::min(y, h - y), into, 0, 0, SRCCOPY);
+    return tiled;
 }
 
 // Mask ANDed, then image ORed: the destination shows where the mask is white.
-void DrawMasked(TCanvas* canvas, const std::vector<TRect>& targets, TCanvas* image, TCanvas* mask,
-                const TRect& sourceRect)
+void DrawMasked(TCanvas* canvas, const TRect& target, TCanvas* image, TCanvas* mask, const TRect& sourceRect)
 {
     HDC dc = canvas->Handle();
     TCopyMode oldMode = canvas->CopyMode();
@@ -78,12 +99,10 @@ void DrawMasked(TCanvas* canvas, const std::vector<TRect>& targets, TCanvas* ima
             SetTextColor(dc, text);
         }
     } restore{canvas, dc, oldMode, oldBack, oldText};
-    for (const TRect& t : targets) {
-        canvas->SetCopyMode(cmSrcAnd);
-        canvas->CopyRect(t, mask, sourceRect);
-        canvas->SetCopyMode(cmSrcPaint);
-        canvas->CopyRect(t, image, sourceRect);
-    }
+    canvas->SetCopyMode(cmSrcAnd);
+    canvas->CopyRect(target, mask, sourceRect);
+    canvas->SetCopyMode(cmSrcPaint);
+    canvas->CopyRect(target, image, sourceRect);
 }
 
 // The image bitmap owns its palette, so it gets a copy of the caller's.
@@ -100,39 +119,71 @@ HPALETTE CopyPalette(HPALETTE palette)
     return CreatePalette(log);
 }
 
-void DrawTransparent(TCanvas* canvas, const std::vector<TRect>& targets, TCanvas* source, const TRect& s,
-                     TColor color, HPALETTE palette)
+// Where the source is the colour, the destination shows through.
+void DrawTransparent(TCanvas* canvas, const TRect& target, TCanvas* source, const TRect& s, TColor color,
+                     HPALETTE palette)
 {
     auto mask = std::make_unique<TBitmap>();
     auto image = std::make_unique<TBitmap>();
     if (palette)
         image->SetPalette(CopyPalette(palette));
     OBLBmpCreateMasksExt(source, s, mask.get(), image.get(), color);
-    DrawMasked(canvas, targets, image->Canvas(), mask->Canvas(), Rect(0, 0, RectWidth(s), RectHeight(s)));
+    DrawMasked(canvas, target, image->Canvas(), mask->Canvas(), Rect(0, 0, RectWidth(s), RectHeight(s)));
 }
 
-void DrawTargets(TCanvas* canvas, const std::vector<TRect>& targets, TCanvas* source, const TRect& s, WORD flags,
-                 TColor color, HPALETTE palette, TPersistent* mask)
+// One rectangle of the destination from the source rectangle `s`, in the mode of the flags.
+void DrawTarget(TCanvas* canvas, const TRect& target, TCanvas* source, const TRect& s, WORD flags, TColor color,
+                HPALETTE palette, TPersistent* mask)
 {
     if (flags & OBLBmpBrushCopy) {
         auto* bitmap = dynamic_cast<TBitmap*>(mask);
         if (!bitmap)
             return;
         canvas->Brush()->SetColor(color);
-        for (const TRect& t : targets)
-            canvas->BrushCopy(t, bitmap, s, bitmap->TransparentColor());
+        canvas->BrushCopy(target, bitmap, s, bitmap->TransparentColor());
         return;
     }
     if (!source)
         return;
     auto* maskCanvas = dynamic_cast<TCanvas*>(mask);
     if ((flags & OBLBmpMasked) && maskCanvas)
-        DrawMasked(canvas, targets, source, maskCanvas, s);
+        DrawMasked(canvas, target, source, maskCanvas, s);
     else if (flags & OBLBmpTransparent)
-        DrawTransparent(canvas, targets, source, s, color, palette);
+        DrawTransparent(canvas, target, source, s, color, palette);
     else
-        for (const TRect& t : targets)
-            canvas->CopyRect(t, source, s);
+        canvas->CopyRect(target, source, s);
+}
+
+// Tiles that show, drawn as one rectangle from tiled copies of the source and its mask: each
+// destination pixel meets the source pixel its own tile would give it, in the same mode, so
+// the pixels are those of drawing tile by tile while the work follows the pixels.
+void DrawTiles(TCanvas* canvas, const TRect& dest, TCanvas* source, const TRect& s, WORD flags, TColor color,
+               HPALETTE palette, TPersistent* mask)
+{
+    const TRect area = TileArea(canvas, dest, RectWidth(s), RectHeight(s));
+    if (IsRectEmpty(&area))
+        return;
+    const int w = RectWidth(area), h = RectHeight(area);
+    const TRect all = Rect(0, 0, w, h);
+    if (flags & OBLBmpBrushCopy) {
+        auto* bitmap = dynamic_cast<TBitmap*>(mask);
+        if (!bitmap)
+            return;
+        std::unique_ptr<TBitmap> tiled = Tiled(bitmap->Canvas()->Handle(), s, w, h);
+        tiled->SetTransparentColor(bitmap->TransparentColor());
+        DrawTarget(canvas, area, nullptr, all, flags, color, palette, tiled.get());
+        return;
+    }
+    if (!source)
+        return;
+    std::unique_ptr<TBitmap> image = Tiled(source->Handle(), s, w, h);
+    auto* maskCanvas = dynamic_cast<TCanvas*>(mask);
+    if ((flags & OBLBmpMasked) && maskCanvas) {
+        std::unique_ptr<TBitmap> tiledMask = Tiled(maskCanvas->Handle(), s, w, h);
+        DrawMasked(canvas, area, image->Canvas(), tiledMask->Canvas(), all);
+        return;
+    }
+    DrawTarget(canvas, area, image->Canvas(), all, flags, color, palette, mask);
 }
 
 bool PenParked(TBitmap* bitmap) { return bitmap->Canvas()->PenPos().x == -1; }
@@ -162,7 +213,10 @@ TRect OBLBmpDrawExt(TCanvas* canvas, const TRect& dest, TCanvas* source, const T
     TRect result = IsRectEmpty(&placement) ? dest : placement;
     if (flags & OBLBmpStretch)
         SetStretchBltMode(canvas->Handle(), COLORONCOLOR);
-    DrawTargets(canvas, Targets(dest, placement, sw, sh, flags), source, sourceRect, flags, color, palette, mask);
+    if (flags & OBLBmpTile)
+        DrawTiles(canvas, dest, source, sourceRect, flags, color, palette, mask);
+    else
+        DrawTarget(canvas, placement, source, sourceRect, flags, color, palette, mask);
     return result;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -145,13 +146,16 @@ void UnderlineRotated(HDC dc, const AnsiString& shown, const std::vector<int>& u
     const auto at = [&](double u) {
         return POINT{origin.x + static_cast<LONG>(Round(u * c + v * s)), origin.y + static_cast<LONG>(Round(v * c - u * s))};
     };
+    // Where every character ends, measured once for all the underlined ones.
+    std::vector<INT> ends(static_cast<std::size_t>(shown.Length()));
+    SIZE size{};
+    if (!GetTextExtentExPointA(dc, shown.c_str(), static_cast<int>(shown.Length()), 0, nullptr, ends.data(), &size))
+        return;
     HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(color));
     HGDIOBJ old = SelectObject(dc, pen);
     for (int i : underlined) {
-        SIZE before{}, with{};
-        GetTextExtentPoint32A(dc, shown.c_str(), i, &before);
-        GetTextExtentPoint32A(dc, shown.c_str(), i + 1, &with);
-        const POINT from = at(before.cx), to = at(with.cx);
+        const POINT from = at(i > 0 ? ends[static_cast<std::size_t>(i - 1)] : 0);
+        const POINT to = at(ends[static_cast<std::size_t>(i)]);
         MoveToEx(dc, from.x, from.y, nullptr);
         LineTo(dc, to.x, to.y);
     }
@@ -290,57 +294,63 @@ void OBLDrawTextExt(TCanvas* canvas, const AnsiString& text, TOBL3DCaption* effe
     };
 
     const TColor lc = effect->LightColor(), sc = effect->ShadowColor();
-    switch (style) {
-    case tdSunken:
-        r.right -= ld;
-        pass(ld, ld, lc);
-        pass(-ld, -ld, color);
-        break;
-    case tdRaised:
-        r.right -= ld;
-        pass(0, 0, lc);
-        pass(ld, ld, color);
-        break;
-    case tdSunkenShadow:
-    case tdPColorSunken:
-        r.right -= ld + sd;
-        pass(0, 0, sc);
-        pass(ld + sd, ld + sd, lc);
-        pass(-ld, -ld, color);
-        break;
-    case tdRaisedShadow:
-    case tdPColorRaised:
-        r.right -= ld + sd;
-        pass(ld + sd, ld + sd, sc);
-        pass(-(ld + sd), -(ld + sd), lc);
-        pass(ld, ld, color);
-        break;
-    case tdShadow:
-        r.right -= sd;
-        pass(sd, sd, sc);
-        pass(-sd, -sd, color);
-        break;
-    case tdOutline: {
-        canvas->Pen()->SetStyle(psSolid);
-        BeginPath(canvas->Handle());
-        pass(sd / 2, sd / 2, color);
-        EndPath(canvas->Handle());
-        canvas->Pen()->SetColor(color);
-        canvas->Pen()->SetWidth(sd);
-        StrokePath(canvas->Handle());
-        break;
-    }
-    case tdExtrude:
-        for (int k = 0; k < sd; ++k) pass(ex, ey, sc);
-        pass(0, 0, color);
-        break;
-    case tdExtrudeEnh:
-        for (int k = sd; k >= 1; --k) pass(ex, ey, OBLGradientGetColor(sc, lc, k - 1, sd));
-        pass(0, 0, color);
-        break;
-    default:
-        pass(0, 0, color);
-        break;
+    // A caption that cannot be drawn (memory ran out) is not drawn: the scopes above give the
+    // canvas back its clip, character extra and font, and an outline's path is dropped.
+    try {
+        switch (style) {
+        case tdSunken:
+            r.right -= ld;
+            pass(ld, ld, lc);
+            pass(-ld, -ld, color);
+            break;
+        case tdRaised:
+            r.right -= ld;
+            pass(0, 0, lc);
+            pass(ld, ld, color);
+            break;
+        case tdSunkenShadow:
+        case tdPColorSunken:
+            r.right -= ld + sd;
+            pass(0, 0, sc);
+            pass(ld + sd, ld + sd, lc);
+            pass(-ld, -ld, color);
+            break;
+        case tdRaisedShadow:
+        case tdPColorRaised:
+            r.right -= ld + sd;
+            pass(ld + sd, ld + sd, sc);
+            pass(-(ld + sd), -(ld + sd), lc);
+            pass(ld, ld, color);
+            break;
+        case tdShadow:
+            r.right -= sd;
+            pass(sd, sd, sc);
+            pass(-sd, -sd, color);
+            break;
+        case tdOutline: {
+            canvas->Pen()->SetStyle(psSolid);
+            BeginPath(canvas->Handle());
+            pass(sd / 2, sd / 2, color);
+            EndPath(canvas->Handle());
+            canvas->Pen()->SetColor(color);
+            canvas->Pen()->SetWidth(sd);
+            StrokePath(canvas->Handle());
+            break;
+        }
+        case tdExtrude:
+            for (int k = 0; k < sd; ++k) pass(ex, ey, sc);
+            pass(0, 0, color);
+            break;
+        case tdExtrudeEnh:
+            for (int k = sd; k >= 1; --k) pass(ex, ey, OBLGradientGetColor(sc, lc, k - 1, sd));
+            pass(0, 0, color);
+            break;
+        default:
+            pass(0, 0, color);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        if (style == tdOutline) AbortPath(canvas->Handle());
     }
 }
 

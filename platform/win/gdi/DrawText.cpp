@@ -3,7 +3,9 @@
 #include "platform/win/gdi/Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -55,16 +57,23 @@ std::vector<std::string> SplitLines(const std::string& text, UINT flags) {
     return lines;
 }
 
-// Width of a line piece, tabs expanded to the next stop when asked.
-int PieceWidth(DcObj& dc, const std::string& s, const Format& f) {
-    int x = 0;
-    for (char ch : s) {
-        if (ch == '\t' && (f.flags & DT_EXPANDTABS) && f.tabWidth > 0)
-            x = (x / f.tabWidth + 1) * f.tabWidth;
-        else
-            x += TextWidth(dc, &ch, 1);
-    }
+// The pen position after one more character of a line piece, a tab going to the next stop
+// when asked.
+long long Advanced(DcObj& dc, long long x, char ch, const Format& f) {
+    if (ch == '\t' && (f.flags & DT_EXPANDTABS) && f.tabWidth > 0)
+        return (x / f.tabWidth + 1) * f.tabWidth;
+    return x + TextWidth(dc, &ch, 1);
+}
+
+long long PieceEnd(DcObj& dc, long long x, const std::string& s, const Format& f) {
+    for (char ch : s)
+        x = Advanced(dc, x, ch, f);
     return x;
+}
+
+// Width of a line piece, kept in the int range.
+int PieceWidth(DcObj& dc, const std::string& s, const Format& f) {
+    return Saturated(PieceEnd(dc, 0, s, f));
 }
 
 Line Slice(const Line& line, std::size_t from, std::size_t to) {
@@ -89,12 +98,16 @@ std::vector<Line> WordBreak(DcObj& dc, const Line& line, int width, const Format
                 out.push_back(Slice(line, start, start));
             break;
         }
+        // The piece's width grows a character at a time: a long line costs its length.
         std::size_t end = start, lastBreak = std::string::npos;
+        long long x = 0;
         while (end < s.size()) {
             if (s[end] == ' ')
                 lastBreak = end;
-            if (PieceWidth(dc, s.substr(start, end + 1 - start), f) > width && s[end] != ' ')
+            const long long next = Advanced(dc, x, s[end], f);
+            if (next > width && s[end] != ' ')
                 break;
+            x = next;
             ++end;
         }
         if (end >= s.size()) {
@@ -113,11 +126,58 @@ std::vector<Line> WordBreak(DcObj& dc, const Line& line, int width, const Format
     return out;
 }
 
+// The pen position after a piece from any start, the piece measured once: what comes before
+// its first expanded tab moves with the start, and from that tab's stop on a later stop moves
+// it whole (while no position goes below zero, where stops round the other way).
+class PieceAfter {
+public:
+    PieceAfter(DcObj& dc, const std::string& s, const Format& f) : dc_(dc), f_(f) {
+        std::size_t tab = 0;
+        while (tab < s.size() && !(s[tab] == '\t' && (f.flags & DT_EXPANDTABS) && f.tabWidth > 0))
+            ++tab;
+        lead_ = PieceEnd(dc, 0, s.substr(0, tab), f);
+        if (tab == s.size())
+            return;
+        rest_ = s.substr(tab + 1);
+        hasTab_ = true;
+        long long x = 0;
+        for (char ch : rest_) {
+            x = Advanced(dc, x, ch, f);
+            shifts_ = shifts_ && x >= 0;
+        }
+        restEnd_ = x;
+    }
+
+    long long From(long long x) const {
+        x += lead_;
+        if (!hasTab_)
+            return x;
+        const long long stop = Advanced(dc_, x, '\t', f_);
+        return stop >= 0 && shifts_ ? stop + restEnd_ : PieceEnd(dc_, stop, rest_, f_);
+    }
+
+private:
+    DcObj& dc_;
+    const Format& f_;
+    long long lead_ = 0, restEnd_ = 0;
+    bool hasTab_ = false, shifts_ = true;
+    std::string rest_;
+};
+
+// The longest head of `s` that fits with the ellipsis and the tail after it: the pen position
+// after every head and the width of the ellipsis and tail are found once, so a long line
+// costs its length.
 std::string FitEnd(DcObj& dc, const std::string& s, int width, const Format& f, const std::string& tail = "") {
-    std::string head = s;
-    while (!head.empty() && PieceWidth(dc, head + "..." + tail, f) > width)
-        head.pop_back();
-    return head + "..." + tail;
+    const std::string end = "..." + tail;
+    const PieceAfter after(dc, end, f);
+    std::vector<long long> starts{0};
+    starts.reserve(s.size() + 1);
+    for (char ch : s)
+        starts.push_back(Advanced(dc, starts.back(), ch, f));
+    std::size_t kept = s.size();
+    while (kept > 0 && after.From(starts[kept]) > width)
+        --kept;
+    return s.substr(0, kept) + end;
 }
 
 void ApplyEllipsis(DcObj& dc, Line& line, int width, const Format& f) {
@@ -160,7 +220,9 @@ void DrawLine(DcObj& dc, const Line& line, POINT origin, const Format& f, const 
             if (u >= static_cast<int>(start) && u < static_cast<int>(i))
                 options.underlined.push_back(u - static_cast<int>(start));
         if (i > start)
-            x += DrawTextRun(dc, {origin.x + x, origin.y}, s.data() + start, static_cast<int>(i - start), options);
+            x = Saturated(static_cast<long long>(x) +
+                          DrawTextRun(dc, {Saturated(static_cast<long long>(origin.x) + x), origin.y}, s.data() + start,
+                                      static_cast<int>(i - start), options));
         if (tab)
             x = (x / f.tabWidth + 1) * f.tabWidth;
         start = i + 1;
@@ -174,7 +236,8 @@ std::string Describe(const char* text, int count, const RECT& r, UINT format) {
 
 } // namespace
 
-int DrawTextExA(HDC handle, LPSTR text, int count, LPRECT rect, UINT format, DRAWTEXTPARAMS* params) {
+// Memory running out on the way draws nothing more and answers 0, as a failed call does.
+int DrawTextExA(HDC handle, LPSTR text, int count, LPRECT rect, UINT format, DRAWTEXTPARAMS* params) try {
     DcObj* dc = LookupDC(handle);
     if (!dc || !rect || (!text && count != 0))
         return 0;
@@ -225,7 +288,7 @@ int DrawTextExA(HDC handle, LPSTR text, int count, LPRECT rect, UINT format, DRA
         }
     }
     const int lineHeight = m.tmHeight + ((flags & DT_EXTERNALLEADING) ? m.tmExternalLeading : 0);
-    const int total = lineHeight * static_cast<int>(lines.size());
+    const int total = Saturated(static_cast<long long>(lineHeight) * static_cast<long long>(lines.size()));
     int maxWidth = 0;
     for (const Line& line : lines)
         maxWidth = std::max(maxWidth, PieceWidth(*dc, line.text, f));
@@ -253,9 +316,11 @@ int DrawTextExA(HDC handle, LPSTR text, int count, LPRECT rect, UINT format, DRA
             x = box.left + (width - lw) / 2;
         else if (flags & DT_RIGHT)
             x = box.right - lw;
-        DrawLine(*dc, lines[i], dc->ToTarget(x, y + static_cast<int>(i) * lineHeight), f, clip);
+        DrawLine(*dc, lines[i], dc->ToTarget(x, Saturated(y + static_cast<long long>(i) * lineHeight)), f, clip);
     }
-    return y - box.top + total;
+    return Saturated(static_cast<long long>(y) - box.top + total);
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {

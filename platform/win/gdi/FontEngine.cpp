@@ -67,16 +67,46 @@ public:
         if (g.advance)
             return g;
         g.advance = advance_;
-        if (c > 0x20 && c != 0x7F && c != 0xA0) {
-            g.width = std::max(1, advance_ - 1);
+        if (Printable(c)) {
+            g.width = BoxWidth();
             g.height = metrics_.tmAscent;
             g.top = metrics_.tmAscent;
             g.bits.assign(static_cast<std::size_t>(g.width) * g.height, 1);
+            FindInkRuns(g);
         }
         return g;
     }
 
+    int Advance(unsigned char) override { return advance_; }
+
+    const GlyphBitmap* CachedGlyph(unsigned char c) override { return Large(c) ? nullptr : &Glyph(c); }
+
+    // A large box is made only where the window asks: it is solid, so the part is too.
+    GlyphBitmap GlyphPart(unsigned char c, const RECT& window) override {
+        if (!Large(c))
+            return GlyphCrop(Glyph(c), window);
+        GlyphBitmap part;
+        part.advance = advance_;
+        const long long x0 = std::max<long long>(0, window.left), x1 = std::min<long long>(BoxWidth(), window.right);
+        const long long y0 = std::max<long long>(-metrics_.tmAscent, window.top);
+        const long long y1 = std::min<long long>(0, window.bottom);
+        if (x0 >= x1 || y0 >= y1)
+            return part;
+        part.left = static_cast<int>(x0);
+        part.top = static_cast<int>(-y0);
+        part.width = static_cast<int>(x1 - x0);
+        part.height = static_cast<int>(y1 - y0);
+        part.bits.assign(static_cast<std::size_t>(part.width) * part.height, 1);
+        return part;
+    }
+
 private:
+    static bool Printable(unsigned char c) { return c > 0x20 && c != 0x7F && c != 0xA0; }
+    int BoxWidth() const { return std::max(1, advance_ - 1); }
+    bool Large(unsigned char c) const {
+        return Printable(c) && static_cast<long long>(BoxWidth()) * metrics_.tmAscent > kWholeGlyphPixels;
+    }
+
     int advance_ = 1;
     std::array<GlyphBitmap, 256> glyphs_{};
 };
@@ -216,29 +246,30 @@ public:
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
         g.bits = Unpacked(bm);
+        FindInkRuns(g);
         return g;
     }
 
     // A glyph larger than kWholeGlyphPixels is rendered only where the window asks, and
     // not kept; smaller ones come whole from the cache.
+    const GlyphBitmap* CachedGlyph(unsigned char c) override {
+        if (loaded_[c])
+            return &glyphs_[c];
+        return Large(c) ? nullptr : &Glyph(c);
+    }
+
     GlyphBitmap GlyphPart(unsigned char c, const RECT& window) override {
-        if (loaded_[c] || !face_ || c < 0x20 || !LoadStyledOutline(c) || face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        if (loaded_[c] || !Large(c))
             return GlyphCrop(Glyph(c), window);
-        FT_Outline& outline = face_->glyph->outline;
-        const int advance = HintedAdvance();
-        // The box the monochrome renderer gives the bitmap: the outline's box rounded so that
-        // a pixel whose centre it holds is in.
-        FT_BBox box;
-        FT_Outline_Get_CBox(&outline, &box);
-        const long long left = (box.xMin + 32) >> 6, right = (box.xMax + 31) >> 6;
-        const long long bottom = (box.yMin + 32) >> 6, top = (box.yMax + 31) >> 6;
-        if (left >= right || bottom >= top || (right - left) * (top - bottom) <= kWholeGlyphPixels)
-            return GlyphCrop(Glyph(c), window);
+        const OutlineBox& box = Box(c);
         GlyphBitmap part;
-        part.advance = advance;
-        const long long x0 = std::max<long long>(left, window.left), x1 = std::min<long long>(right, window.right);
-        const long long y0 = std::max<long long>(-top, window.top), y1 = std::min<long long>(-bottom, window.bottom);
-        if (x0 >= x1 || y0 >= y1)
+        part.advance = Advance(c);
+        const long long x0 = std::max<long long>(box.left, window.left);
+        const long long x1 = std::min<long long>(box.right, window.right);
+        const long long y0 = std::max<long long>(-box.top, window.top);
+        const long long y1 = std::min<long long>(-box.bottom, window.bottom);
+        // A part outside the glyph's box costs nothing: the outline is not even loaded.
+        if (x0 >= x1 || y0 >= y1 || !LoadStyledOutline(c))
             return part;
         part.left = static_cast<int>(x0);
         part.top = static_cast<int>(-y0);
@@ -253,6 +284,7 @@ public:
         target.num_grays = 2;
         target.pixel_mode = FT_PIXEL_MODE_MONO;
         // The window's bottom-left corner becomes the bitmap's origin.
+        FT_Outline& outline = face_->glyph->outline;
         FT_Outline_Translate(&outline, static_cast<FT_Pos>(-x0 * 64), static_cast<FT_Pos>(y1 * 64));
         if (FT_Outline_Get_Bitmap(face_->glyph->library, &outline, &target) != 0)
             return GlyphCrop(part, RECT{});
@@ -261,7 +293,28 @@ public:
     }
 
 private:
-    static constexpr long long kWholeGlyphPixels = 1 << 20;
+    // The box the monochrome renderer gives a glyph's bitmap: the outline's box rounded so
+    // that a pixel whose centre it holds is in; empty for a glyph without an outline.
+    struct OutlineBox {
+        long long left = 0, right = 0, bottom = 0, top = 0;
+    };
+
+    const OutlineBox& Box(unsigned char c) {
+        if (boxKnown_[c])
+            return boxes_[c];
+        boxKnown_[c] = true;
+        if (c < 0x20 || !LoadStyledOutline(c) || face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return boxes_[c];
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+        boxes_[c] = {(box.xMin + 32) >> 6, (box.xMax + 31) >> 6, (box.yMin + 32) >> 6, (box.yMax + 31) >> 6};
+        return boxes_[c];
+    }
+
+    bool Large(unsigned char c) {
+        const OutlineBox& b = Box(c);
+        return b.left < b.right && b.bottom < b.top && (b.right - b.left) * (b.top - b.bottom) > kWholeGlyphPixels;
+    }
 
     // The glyph's outline with the face's emboldening and slant.
     bool LoadStyledOutline(unsigned char c) {
@@ -304,11 +357,30 @@ private:
     std::array<bool, 256> loaded_{};
     std::array<int, 256> advances_{};
     std::array<bool, 256> advanceKnown_{};
+    std::array<OutlineBox, 256> boxes_{};
+    std::array<bool, 256> boxKnown_{};
 };
 
 using FontKey = std::tuple<std::string, LONG, LONG, LONG, BYTE, BYTE, BYTE>;
 
 } // namespace
+
+void FindInkRuns(GlyphBitmap& glyph) {
+    glyph.runs.clear();
+    for (int y = 0; y < glyph.height; ++y) {
+        const std::uint8_t* row = glyph.bits.data() + static_cast<std::size_t>(y) * glyph.width;
+        for (int x = 0; x < glyph.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < glyph.width && row[x])
+                ++x;
+            glyph.runs.push_back({y, from, x});
+        }
+    }
+}
 
 GlyphBitmap GlyphCrop(const GlyphBitmap& glyph, const RECT& window) {
     GlyphBitmap part;

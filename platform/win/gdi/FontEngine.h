@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+// A run of ink in a glyph bitmap: row y, columns left .. right - 1.
+struct InkRun {
+    int y, left, right;
+};
+
 struct GlyphBitmap {
     int width = 0;
     int height = 0;
@@ -25,10 +30,16 @@ struct GlyphBitmap {
     int top = 0;      // from the baseline up to the first row
     int advance = 0;  // pixels to the next pen position
     std::vector<std::uint8_t> bits;  // width * height, 1 = ink
+    std::vector<InkRun> runs;        // the ink as row runs, in glyphs a face keeps whole
 };
+
+// Finds the glyph's ink runs from its bits (a face does so for the glyphs it keeps).
+void FindInkRuns(GlyphBitmap& glyph);
 
 // The part of a glyph inside a window of its frame (see RealizedFont::GlyphPart).
 GlyphBitmap GlyphCrop(const GlyphBitmap& glyph, const RECT& window);
+// Glyphs of more pixels than this are not kept whole: they are rendered a part at a time.
+constexpr long long kWholeGlyphPixels = 1 << 20;
 
 class RealizedFont {
 public:
@@ -52,6 +63,9 @@ public:
     // between the heights -y - 1 and -y). A face may render only that part, so that a glyph
     // far larger than what is drawn of it costs what is drawn.
     virtual GlyphBitmap GlyphPart(unsigned char c, const RECT& window) { return GlyphCrop(Glyph(c), window); }
+    // The whole glyph from the cache when the face keeps it whole; null for a glyph so large
+    // that only the parts that show are rendered (GlyphPart).
+    virtual const GlyphBitmap* CachedGlyph(unsigned char c) { return &Glyph(c); }
     // Measuring needs no bitmap: a face may answer this without rendering the glyph.
     virtual int Advance(unsigned char c) { return Glyph(c).advance; }
     // Underline and strike-out rows, relative to the baseline (positive = below).

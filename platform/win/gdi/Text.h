@@ -5,9 +5,13 @@
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/FontEngine.h"
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
+
+// A pixel position or length summed in 64 bits, brought back to the int range at its ends.
+inline int Saturated(long long v) { return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v); }
 
 RealizedFont& DcFont(DcObj& dc);
 // Advance of each character including the DC's character extra.

@@ -6,6 +6,8 @@
 #include "tests/support/FormText.h"
 
 #include <cctype>
+#include <chrono>
+#include <climits>
 
 namespace {
 
@@ -409,6 +411,23 @@ TEST_F(MMButtonTest, DefaultsAreNotWritten)
     EXPECT_FALSE(copy->ForceTransparent());
     EXPECT_EQ(copy->ButtonFaceStyle(), sbCenter);
     EXPECT_FALSE(copy->AllowTransparency());
+}
+
+// The caption drawn into the button's 24-bit picture costs what the button shows, whatever its
+// font: 20,000 pixels, 100,000 and the ends of the int range.
+TEST_F(MMButtonTest, ATallCaptionCostsWhatTheButtonShows)
+{
+    auto* b = Make();
+    b->SetCaption("Wg");
+    b->SetBounds(0, 0, 300, 300);
+    for (int height : {20000, -20000, 100000, INT_MAX, INT_MIN}) {
+        SCOPED_TRACE(height);
+        b->Font()->SetHeight(height);
+        const auto start = std::chrono::steady_clock::now();
+        Paint();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_TRUE(V(b->FaceRect()) == V(Rect(0, 0, kFaceWidth, kFaceHeight))) << "the face is painted";
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "ButtonScene.h"
 #include "GraphicFixture.h"
 
+#include <chrono>
+#include <string>
+
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kFace = 0xC0C0C0, kShadow = 0x808080,
@@ -230,6 +233,41 @@ TEST_F(SpeedButtonTest, OnAFormTheBackgroundComesFromTheFormShape)
     ASSERT_FALSE(background->origins.empty());
     EXPECT_EQ(V(background->origins.back()), V(Point(30, 40))) << "the button's place in the form";
     EXPECT_EQ(PixelOf(b, 5, 10), Rgb(clTeal));
+}
+
+// A caption's work follows the button's pixels: a 64 KB caption turned by FontFX.Angle or
+// drawn as an outline, or a caption in a font of 20,000 pixels, paints at once (drawn whole,
+// such captions took a minute and more a paint).
+TEST_F(SpeedButtonTest, ALongOrTallCaptionCostsWhatTheButtonShows)
+{
+    struct Case {
+        const char* name;
+        int angle;
+        TOBLThreeDStyle style;
+        int height;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"64 KB at 45 degrees", 45, tdNone, -11, 65536},  {"64 KB outline", 0, tdOutline, -11, 65536},
+        {"64 KB outline at 45 degrees", 45, tdOutline, -11, 65536},
+        {"64 KB extruded", 0, tdExtrudeEnh, -11, 65536},   {"tall at 45 degrees", 45, tdRaisedShadow, -20000, 2},
+        {"tall outline", 0, tdOutline, -20000, 2},         {"tall outline at 300 degrees", 300, tdOutline, 30000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* b = Make(ubsWin40, false, bsUp);
+        b->Font()->SetName("Arial");
+        b->Font()->SetHeight(c.height);
+        b->FontFX()->SetAngle(static_cast<TOBLAngle>(c.angle));
+        b->FontFX()->SetStyle(c.style);
+        b->SetCaption(AnsiString(std::string(c.length, 'W')));
+        const auto start = std::chrono::steady_clock::now();
+        form_->Invalidate();
+        form_->Update();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_EQ(PixelOf(b, 0, 0), kWhite) << "the face is painted";
+        b->Free();
+    }
 }
 
 } // namespace

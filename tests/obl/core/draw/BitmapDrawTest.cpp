@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -246,6 +248,103 @@ TEST(BmpClipDraw, ClipsTilesToTheRectangleMovedByTheOffset)
         dest->Canvas()->FillRect(Rect(0, 0, 16, 12));
         EXPECT_EQ(ColorToRGB(dest->Canvas()->Pixels(15, 11)), ColorToRGB(kBlue));
     }
+}
+
+namespace {
+
+// A source of the given kind: 32, 24 or 8 bits (with a palette) or monochrome, painted from
+// `pixel` (a monochrome one black where the colour is not white).
+std::unique_ptr<TBitmap> SourceOfKind(TPixelFormat format, int width, int height, const PixelFn& pixel)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    if (format == pf1bit)
+        bitmap->SetMonochrome(true);
+    else
+        bitmap->SetPixelFormat(format);
+    bitmap->SetSize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            bitmap->Canvas()->SetPixels(x, y, pixel(x, y));
+    return bitmap;
+}
+
+std::vector<COLORREF> AllPixels(TBitmap* bitmap)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < bitmap->Height(); ++y)
+        for (int x = 0; x < bitmap->Width(); ++x)
+            pixels.push_back(ColorToRGB(bitmap->Canvas()->Pixels(x, y)));
+    return pixels;
+}
+
+TColor RedSquareOnWhite(int x, int y) { return (x + y) % 3 == 0 ? clWhite : x < 2 ? kRed : Gradientish(x, y); }
+
+} // namespace
+
+// Tiling draws, in every mode and from sources of every depth, what drawing each tile in its
+// place gives: tiles reaching past the destination, cut by the canvas's clip, from a source
+// rectangle that does not start at the corner.
+TEST(BmpDrawExt, TilesAreWhatDrawingEachTileGives)
+{
+    struct Case {
+        const char* name;
+        WORD mode;
+        TPixelFormat format;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"copy 32", 0, pf32bit, false},          {"copy 24 clipped", 0, pf24bit, true},
+        {"copy 8", 0, pf8bit, true},             {"copy monochrome", 0, pf1bit, false},
+        {"transparent 32", OBLBmpTransparent, pf32bit, true}, {"transparent 24", OBLBmpTransparent, pf24bit, false},
+        {"masked 32", OBLBmpMasked, pf32bit, true},          {"masked monochrome", OBLBmpMasked, pf1bit, false},
+        {"brush copy 32", OBLBmpBrushCopy, pf32bit, true},    {"brush copy 24", OBLBmpBrushCopy, pf24bit, false},
+    };
+    const TRect dest = Rect(2, 3, 33, 20), source = Rect(1, 1, 5, 4);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto image = SourceOfKind(k.format, 6, 5, RedSquareOnWhite);
+        image->SetTransparentColor(clWhite);
+        auto mask = SourceOfKind(pf1bit, 6, 5, [](int x, int y) { return (x * y) % 2 ? clWhite : clBlack; });
+        TCanvas* from = k.mode == OBLBmpBrushCopy ? nullptr : image->Canvas();
+        TPersistent* maskArg = k.mode == OBLBmpBrushCopy ? static_cast<TPersistent*>(image.get())
+                               : k.mode == OBLBmpMasked ? static_cast<TPersistent*>(mask->Canvas()) : nullptr;
+        auto tiled = Filled(37, 23, kBack);
+        auto reference = Filled(37, 23, kBack);
+        if (k.clipped) {
+            IntersectClipRect(tiled->Canvas()->Handle(), 7, 5, 30, 21);
+            IntersectClipRect(reference->Canvas()->Handle(), 7, 5, 30, 21);
+        }
+        const TRect r = OBLBmpDrawExt(tiled->Canvas(), dest, from, source, OBLBmpTile | k.mode, kGreen, nullptr, maskArg);
+        for (int y = dest.top; y <= dest.bottom; y += 3)
+            for (int x = dest.left; x <= dest.right; x += 4)
+                OBLBmpDrawExt(reference->Canvas(), Rect(x, y, x + 4, y + 3), from, source, k.mode, kGreen, nullptr,
+                              maskArg);
+        ExpectRect(r, Rect(2, 3, 6, 6));
+        const std::vector<COLORREF> expected = AllPixels(reference.get());
+        ASSERT_NE(expected, AllPixels(Filled(37, 23, kBack).get()));
+        EXPECT_EQ(AllPixels(tiled.get()), expected);
+    }
+}
+
+// A 1 x 1 pattern over a whole screen is a few blits, not one for each of its two million tiles.
+TEST(BmpDrawExt, TilingCostsWhatItsPixelsCost)
+{
+    auto pattern = MakeBitmap(1, 1, [](int, int) { return kRed; });
+    auto dest = std::make_unique<TBitmap>();
+    dest->SetPixelFormat(pf32bit);
+    dest->SetSize(1920, 1080);
+    HDC dc = dest->Canvas()->Handle();
+    GdiStartRecording(dc);
+    const auto start = std::chrono::steady_clock::now();
+    OBLBmpDrawExt(dest->Canvas(), Rect(0, 0, 1920, 1080), pattern->Canvas(), Rect(0, 0, 1, 1), OBLBmpTile, clNone,
+                  nullptr, nullptr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t calls = GdiRecordedCalls(dc).size();
+    GdiStopRecording(dc);
+    EXPECT_LE(calls, 2u);
+    EXPECT_LT(seconds, 2.0);
+    for (const POINT p : {POINT{0, 0}, POINT{1919, 0}, POINT{960, 540}, POINT{0, 1079}, POINT{1919, 1079}})
+        EXPECT_EQ(ColorToRGB(dest->Canvas()->Pixels(p.x, p.y)), ColorToRGB(kRed)) << p.x << ", " << p.y;
 }
 
 TEST(BmpCreateMasks, MaskIsWhereTheColourIsAndImageIsBlackThere)

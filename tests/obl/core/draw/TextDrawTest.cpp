@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -308,6 +311,80 @@ TEST(TextDraw, RotatedCaptionHidesItsPrefixCharacters)
     OBLDrawTextCalc("&Wm", &effect, literally, &font, false, false, 0, 0);
     EXPECT_EQ(R(withPrefix), R(without));
     EXPECT_GT(literally.bottom - literally.top, without.bottom - without.top);
+}
+
+// Every kind of caption costs what its bitmap shows, on 32 and 24 bpp: turned, outlined, 3D,
+// shadowed and extruded, in a font of 16,000 or 30,000 pixels or as a text of 64 KB. Drawn
+// whole, these took tens of seconds and gigabytes, and at 30,000 pixels the allocation failed
+// out of the call.
+TEST(TextDraw, AHugeCaptionCostsWhatItsBitmapShows)
+{
+    struct Case {
+        const char* name;
+        TOBLThreeDStyle style;
+        int angle;
+        int height;
+        std::size_t length;
+        TPixelFormat format;
+        double down;  // how far down the letters' cell, in ems, the bitmap's middle lies
+    };
+    // A "W" of Arial begins some 0.22 em below the top of its cell: the outlines are looked
+    // at across that edge, the filled letters inside them.
+    const Case cases[] = {
+        {"turned outline", tdOutline, 45, -16000, 2, pf32bit, 0.225},
+        {"turned raised shadow", tdRaisedShadow, 45, -30000, 2, pf32bit, 0.4},
+        {"outline on 24 bpp", tdOutline, 0, -30000, 2, pf24bit, 0.225},
+        {"turned shadow on 24 bpp", tdShadow, 300, -16000, 2, pf24bit, 0.4},
+        {"extruded", tdExtrudeEnh, 0, -20000, 2, pf24bit, 0.4},
+        {"64 KB turned outline", tdOutline, 45, -16, 65536, pf32bit, 0.4},
+        {"64 KB sunken shadow on 24 bpp", tdSunkenShadow, 90, -16, 65536, pf24bit, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(300, 300);
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(c.format);
+        bitmap.SetSize(300, 300);
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(Rect(0, 0, 300, 300));
+        bitmap.Canvas()->Font()->SetName("Arial");
+        bitmap.Canvas()->Font()->SetHeight(c.height);
+        TOBLFxCaption effect;
+        effect.SetStyle(c.style);
+        effect.SetDepth(1, 3);
+        effect.SetAngle(static_cast<TOBLAngle>(c.angle));
+        // The cell's point (0.1 em, down) lands in the bitmap's middle, the text turned around
+        // the cell's top-left.
+        const double em = -c.height, a = c.angle * 3.14159265358979323846 / 180.0;
+        const double px = 0.1 * em, py = c.down * em;
+        const int left = 150 - static_cast<int>(std::lround(px * std::cos(a) + py * std::sin(a)));
+        const int top = 150 - static_cast<int>(std::lround(-px * std::sin(a) + py * std::cos(a)));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_NO_THROW(OBLDrawTextExt(bitmap.Canvas(), AnsiString(std::string(c.length, 'W')), &effect,
+                                       Rect(left, top, left + (1 << 20), top + (1 << 20)), DT_NOPREFIX, TOBLDrawTextStyles{dtEnabled}, nullptr));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        page.canvas()->Draw(0, 0, &bitmap);
+        EXPECT_TRUE(page.Ink()) << "the caption shows";
+        EXPECT_EQ(bitmap.Canvas()->Font()->Height(), c.height) << "the canvas keeps its font";
+    }
+}
+
+// A turned caption with an accelerator whose text, spaced as far as the tracing goes, is wider
+// than the int range: the underline's ends are measured without overflow, and the caption shows.
+TEST(TextDraw, ATurnedAcceleratorOfAVeryWideCaptionIsMeasuredWithoutOverflow)
+{
+    Page page(100, 100);
+    page.canvas()->Font()->SetName("Arial");
+    page.canvas()->Font()->SetHeight(-16);
+    TOBLFxCaption effect;
+    effect.SetAngle(45);
+    effect.SetTracing(TOBL3DCaption::kMaxTracing);
+    const AnsiString text(("W&" + std::string(65536, 'W')).c_str());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(OBLDrawTextExt(page.canvas(), text, &effect, Rect(20, 60, 100, 100), 0,
+                                   TOBLDrawTextStyles{dtEnabled}, nullptr));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_TRUE(page.Ink()) << "the caption shows";
 }
 
 TEST(TextDraw, ClippingGivesTheCallerItsClipRegionBack)

@@ -1,6 +1,8 @@
 #include "GdiFixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -145,4 +147,42 @@ TEST(DrawText, MarginsAndLengthDrawn) {
     RECT calc{0, 0, 30, 8};
     DrawTextEx(c.dc(), text, 2, &calc, DT_SINGLELINE | DT_CALCRECT, &params);
     EXPECT_EQ(13, calc.right);  // 3 + 8 + 2
+}
+
+// Breaking and shortening a line measure each character once: a 64 KB caption is laid out in
+// time that follows its length (measured a piece at a time, it took minutes).
+TEST(DrawText, ALongTextCostsItsLength) {
+    std::string words;
+    while (words.size() < 65536)
+        words += "AB CDE\tFGHIJ ";
+    const std::string word(65536, 'W');
+    const std::string path = word.substr(0, 32768) + "\\" + word.substr(0, 32768);
+    struct Case {
+        const char* name;
+        const std::string& text;
+        UINT format;
+        LONG width;
+        std::vector<LONG> rect;
+    };
+    // The test face's cell is 4 x 8, a tab stop every 32 pixels: 40 pixels take "AB", then
+    // "CDE\tFG" and "HIJ AB" by turns; and ten characters of a word a line.
+    const std::vector<Case> cases = {
+        {"words", words, DT_WORDBREAK | DT_EXPANDTABS, 40, {0, 0, 40, 8 * (1 + 2 * 5042)}},
+        {"one word", word, DT_WORDBREAK, 40, {0, 0, 40, 8 * 6554}},
+        {"one word on one wide line", word, DT_WORDBREAK, 1 << 20, {0, 0, 4 * 65536, 8}},
+        {"shortened", word, DT_SINGLELINE | DT_END_ELLIPSIS, 40, {0, 0, 40, 8}},
+        {"a long path shortened", path, DT_SINGLELINE | DT_PATH_ELLIPSIS, 40, {0, 0, 40, 8}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TextCanvas c(40, 40);
+        RECT r{0, 0, k.width, 40};
+        const auto start = std::chrono::steady_clock::now();
+        DrawText(c.dc(), k.text.data(), static_cast<int>(k.text.size()), &r, k.format | DT_CALCRECT);
+        RECT shown{0, 0, 40, 40};
+        DrawText(c.dc(), k.text.data(), static_cast<int>(k.text.size()), &shown, k.format);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+        EXPECT_EQ(k.rect, V(r));
+        EXPECT_EQ(kBlack, GetPixel(c.dc(), 1, 1));
+    }
 }

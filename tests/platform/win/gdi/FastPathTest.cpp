@@ -151,7 +151,9 @@ TEST(FastPaths, TextMatchesTheGeneralPath)
         int mode;
         bool underline, clipRect, clipHole;
         int x, y;
+        int height = -11;
     };
+    // The tall font's glyphs are too large to keep whole: only their parts that show are made.
     const Case cases[] = {
         {"opaque, top left", TA_LEFT | TA_TOP, OPAQUE, false, false, false, 1, 2},
         {"transparent", TA_LEFT | TA_TOP, TRANSPARENT, false, false, false, 1, 2},
@@ -160,12 +162,14 @@ TEST(FastPaths, TextMatchesTheGeneralPath)
         {"right and bottom", TA_RIGHT | TA_BOTTOM, TRANSPARENT, true, false, false, 40, 25},
         {"clipped to a rectangle", TA_LEFT | TA_TOP, OPAQUE, false, true, false, 0, 3},
         {"clip region with a hole", TA_LEFT | TA_TOP, OPAQUE, true, false, true, 0, 3},
+        {"tall, across the top of its letters", TA_LEFT | TA_TOP, TRANSPARENT, false, false, true, -10, -340, -1500},
+        {"tall, in a hole of the clip", TA_LEFT | TA_TOP, OPAQUE, true, false, true, -30, -520, -1500},
     };
     for (const Case& c : cases) {
         ExpectSameOnBothDepths(
             [&](Bitmap& target, Bitmap&) {
                 LOGFONTA lf{};
-                lf.lfHeight = -11;
+                lf.lfHeight = c.height;
                 lf.lfUnderline = c.underline;
                 std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "MS Sans Serif");
                 HFONT font = CreateFontIndirectA(&lf);

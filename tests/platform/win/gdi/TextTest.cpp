@@ -2,7 +2,13 @@
 
 #include "platform/win/gdi/FontEngine.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -249,4 +255,193 @@ TEST(Text, APartOfALargeGlyphHasTheWholeGlyphsPixels) {
             EXPECT_EQ(parts[i].advance, whole.advance);
         }
     }
+}
+
+namespace {
+
+std::vector<COLORREF> PixelsOf(HDC dc, const RECT& r) {
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    return pixels;
+}
+
+// How a caption is put on a target: plain, on an opaque cell, or as the stroked outline of
+// the text put in a path.
+enum class Put { Plain, Opaque, Outline };
+
+void PutText(HDC dc, POINT at, const char* face, int height, LONG escapement, Put put, const std::string& text) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    Selected font(dc, CreateFontIndirect(&lf));
+    SetTextColor(dc, kBlue);
+    SetBkColor(dc, kRed);
+    SetBkMode(dc, put == Put::Opaque ? OPAQUE : TRANSPARENT);
+    if (put != Put::Outline) {
+        TextOut(dc, at.x, at.y, text.data(), static_cast<int>(text.size()));
+        return;
+    }
+    Selected pen(dc, CreatePen(PS_SOLID, 5, kBlack));
+    BeginPath(dc);
+    TextOut(dc, at.x, at.y, text.data(), static_cast<int>(text.size()));
+    EndPath(dc);
+    StrokePath(dc);
+}
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Where a point of the text's cell (from its top-left) lands, relative to the reference
+// point, with the text turned counter-clockwise.
+POINT Turned(POINT p, LONG escapement) {
+    const double a = escapement / 10.0 * 3.14159265358979323846 / 180.0;
+    return POINT{static_cast<LONG>(std::lround(p.x * std::cos(a) + p.y * std::sin(a))),
+                 static_cast<LONG>(std::lround(-p.x * std::sin(a) + p.y * std::cos(a)))};
+}
+
+} // namespace
+
+// A target that shows a part of the text gets exactly the pixels that part has where the whole
+// text is drawn: turned, on an opaque cell, stroked from a path (whose figures are laid out
+// only some way around the target), on 24 and 32 bpp.
+TEST(Text, APartOfTheTextHasTheWholeTextsPixels) {
+    struct Case {
+        const char* name;
+        const char* face;
+        int height;
+        LONG escapement;
+        Put put;
+        int bpp;
+        std::string text;
+        SIZE whole;   // holds all of the text drawn at `at`
+        POINT at;
+        POINT inside; // a point of the cell (from its top-left) the part shows, in its middle
+        SIZE part;
+    };
+    const std::string line = "Importazione articoli e fornitori 0123456789 Wg";
+    const std::vector<Case> cases = {
+        {"turned 45", "Arial", -300, 450, Put::Plain, 32, "Wg", {700, 700}, {60, 400}, {30, 120}, {90, 70}},
+        {"turned 45 on 24 bpp", "Arial", -300, 450, Put::Opaque, 24, "Wg", {700, 700}, {60, 400}, {250, 200}, {80, 80}},
+        {"upside down", "Arial", -200, 1800, Put::Opaque, 32, "Wg", {500, 300}, {450, 250}, {20, 80}, {80, 80}},
+        {"plain on 24 bpp", "Arial", -300, 0, Put::Plain, 24, "Wg", {600, 400}, {10, 10}, {30, 120}, {80, 90}},
+        {"outline", "Arial", -40, 0, Put::Outline, 32, line, {1100, 60}, {5, 5}, {45, 30}, {90, 50}},
+        {"outline turned 90", "Arial", -40, 900, Put::Outline, 24, line, {70, 1100}, {10, 1090}, {45, 30}, {60, 80}},
+        {"outline of a tall glyph", "Arial", -900, 300, Put::Outline, 32, "W", {1300, 1380}, {30, 450}, {90, 360}, {80, 80}},
+        {"boxes turned 30", GDI_TEST_FACE, -200, 300, Put::Opaque, 32, "AB", {320, 340}, {20, 150}, {30, 60}, {70, 60}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const POINT centre = Turned(k.inside, k.escapement);
+        const RECT shown{k.at.x + centre.x - k.part.cx / 2, k.at.y + centre.y - k.part.cy / 2,
+                         k.at.x + centre.x - k.part.cx / 2 + k.part.cx, k.at.y + centre.y - k.part.cy / 2 + k.part.cy};
+        ASSERT_TRUE(shown.left >= 0 && shown.top >= 0 && shown.right <= k.whole.cx && shown.bottom <= k.whole.cy);
+        Canvas whole(k.whole.cx, k.whole.cy, k.bpp);
+        PutText(whole.dc(), k.at, k.face, k.height, k.escapement, k.put, k.text);
+        Canvas part(k.part.cx, k.part.cy, k.bpp);
+        PutText(part.dc(), {k.at.x - shown.left, k.at.y - shown.top}, k.face, k.height, k.escapement, k.put, k.text);
+        const std::vector<COLORREF> expected = PixelsOf(whole.dc(), shown);
+        ASSERT_NE(std::count(expected.begin(), expected.end(), kWhite), static_cast<long>(expected.size()));
+        EXPECT_TRUE(expected == PixelsOf(part.dc(), RECT{0, 0, k.part.cx, k.part.cy}));
+    }
+}
+
+// The work of a caption follows what its target shows: a font of 16,000 or 30,000 pixels, or a
+// text of 64 KB, on a 300 x 300 target, turned, stroked from a path or on 24 bpp. Drawn whole,
+// each would take tens of seconds and gigabytes.
+TEST(Text, HugeTextCostsWhatItsTargetShows) {
+    struct Case {
+        const char* name;
+        int height;
+        LONG escapement;
+        Put put;
+        int bpp;
+        std::string text;
+        POINT inside;  // a point of the cell (from its top-left) in the middle of the target
+    };
+    const std::string longText(65536, 'W');
+    const std::vector<Case> cases = {
+        {"16,000 turned", -16000, 450, Put::Plain, 32, "Wg", {1600, 6400}},
+        {"30,000 turned", -30000, 450, Put::Opaque, 32, "Wg", {3000, 12000}},
+        {"16,000 outline", -16000, 0, Put::Outline, 32, "Wg", {1600, 3700}},
+        {"30,000 outline turned", -30000, 2700, Put::Outline, 32, "Wg", {3000, 6940}},
+        {"20,000 on 24 bpp", 20000, 0, Put::Plain, 24, "Wg", {2000, 8000}},
+        {"the largest font on 24 bpp", INT_MIN, 0, Put::Opaque, 24, "Wg", {6500, 26000}},
+        {"64 KB turned", -40, 450, Put::Plain, 32, longText, {4, 16}},
+        {"64 KB outline", -40, 0, Put::Outline, 32, longText, {4, 16}},
+        {"64 KB of the largest font", INT_MAX, 0, Put::Plain, 32, longText, {6500, 26000}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(300, 300, k.bpp);
+        const POINT centre = Turned(k.inside, k.escapement);
+        const double seconds = SecondsOf(
+            [&] { PutText(c.dc(), {150 - centre.x, 150 - centre.y}, "Arial", k.height, k.escapement, k.put, k.text); });
+        const std::vector<COLORREF> pixels = PixelsOf(c.dc(), RECT{0, 0, 300, 300});
+        EXPECT_NE(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
+        EXPECT_LT(seconds, 10.0);
+    }
+}
+
+// Turned text whose reference point lies at the ends of the int range, plain, opaque or put in
+// a path, changes nothing on the target: its window is found in 64 bits, with no overflow.
+TEST(Text, TurnedTextAtTheEndsOfTheCoordinatesDrawsNothing) {
+    const int ends[] = {INT_MIN, INT_MIN + 10, INT_MAX - 10, INT_MAX};
+    for (const LONG escapement : {450, 1800, 3150})
+        for (const Put put : {Put::Plain, Put::Opaque, Put::Outline})
+            for (const int x : ends)
+                for (const int y : {INT_MIN, 10, INT_MAX}) {
+                    SCOPED_TRACE(std::to_string(escapement) + " at " + std::to_string(x) + ", " + std::to_string(y));
+                    Canvas c(40, 40);
+                    PutText(c.dc(), {x, y}, "Arial", -20, escapement, put, "Wg");
+                    PutText(c.dc(), {y, x}, "Arial", -20, escapement, put, "Wg");
+                    const std::vector<COLORREF> pixels = PixelsOf(c.dc(), RECT{0, 0, 40, 40});
+                    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
+                }
+}
+
+// A width at the very bottom of the int range: aligned to the right, the text lies far beyond
+// the target's right edge, and the negation of its width overflows nothing.
+TEST(Text, RightAlignedTextOfTheMostNegativeWidthDrawsNothing) {
+    const INT dx[] = {INT_MIN};
+    for (const int bpp : {24, 32})
+        for (const LONG escapement : {0, 450}) {
+            SCOPED_TRACE(std::to_string(bpp) + " bpp, turned " + std::to_string(escapement));
+            Canvas c(40, 40, bpp);
+            LOGFONTA lf{};
+            lf.lfHeight = -20;
+            lf.lfEscapement = escapement;
+            std::strcpy(lf.lfFaceName, "Arial");
+            Selected font(c.dc(), CreateFontIndirect(&lf));
+            SetBkMode(c.dc(), OPAQUE);
+            SetTextAlign(c.dc(), TA_RIGHT);
+            EXPECT_TRUE(ExtTextOutA(c.dc(), 20, 20, 0, nullptr, "W", 1, dx));
+            const std::vector<COLORREF> pixels = PixelsOf(c.dc(), RECT{0, 0, 40, 40});
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kWhite), static_cast<long>(pixels.size()));
+        }
+}
+
+// A small turned caption costs what its cell shows, however large the target around it: on a
+// target of 8,000 x 8,000 it takes about as long as on one of 100 x 100 (were its ink looked up
+// in a mask of the whole target turned back, each call would clear some 128 MB).
+TEST(Text, ASmallTurnedCaptionCostsItsCellOnALargeTarget) {
+    auto fastest = [](int size) {
+        Canvas c(size, size, 1);
+        LOGFONTA lf{};
+        lf.lfHeight = -12;
+        lf.lfEscapement = 450;
+        std::strcpy(lf.lfFaceName, "Arial");
+        Selected font(c.dc(), CreateFontIndirect(&lf));
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i)
+            best = std::min(best, SecondsOf([&] { TextOut(c.dc(), 20, 60, "Turned caption", 14); }));
+        return best;
+    };
+    const double small = fastest(100), large = fastest(8000);
+    EXPECT_LT(large, 20 * small + 0.005) << small << " s on the small target, " << large << " s on the large one";
 }
