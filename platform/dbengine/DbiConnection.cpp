@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
@@ -23,6 +24,8 @@ constexpr const char* kGenuineAccessFile = "the file is a genuine Access file, w
 // of memory, so writing an article costs neither file writes nor an allocation per page; a
 // larger one goes to a temporary file, so memory stays bounded.
 constexpr int kSavepointJournalInMemory = 256 * 1024;
+
+std::atomic<int> lockWaitMilliseconds{DbiConnection::kLockWaitMilliseconds};
 
 // Opens an engine database for one thread's use. The engine keeps no count of its memory:
 // nothing here asks for it, and the count takes a lock shared by the whole process on every
@@ -269,8 +272,10 @@ void DbiConnection::Configure()
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A lock another program holds on the file (a short write of another tool) is waited
     // for this long before the engine's error.
-    sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+    sqlite3_busy_timeout(db_, lockWaitMilliseconds.load());
 }
+
+void DbiConnection::SetLockWait(int milliseconds) { lockWaitMilliseconds.store(milliseconds); }
 
 // A transaction on a file that can be written takes the write lock at its start, waiting
 // for it as long as for any lock; begun later, at its first write after a read, a lock
@@ -336,6 +341,18 @@ void DbiConnection::RunPlain(const char* sql)
         Fail("");
 }
 
+void DbiConnection::EndTransaction(const char* sql)
+{
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    const EDbiError refused(Utf8ToAnsi(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
+    if (InTransaction()) {
+        ForgetStatementsAfter forget{cache_, true};
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    throw refused;
+}
+
 void DbiConnection::Run(const ParameterizedSql& statement, DbiResult& result, bool rowsRequired)
 {
     if (source_)
@@ -384,15 +401,22 @@ DbiResult DbiConnection::Execute(const AnsiString& sql)
     }
     CreateFileIfChanging(engineSql);
     ForgetStatementsAfter forget{cache_, std::any_of(engineSql.begin(), engineSql.end(), MayChangeTables)};
+    // Outside a transaction the savepoint is one, and its release the commit.
+    const bool ownTransaction = !InTransaction();
     RunPlain("SAVEPOINT dbi_statement");
     try {
         for (const ParameterizedSql& part : parts)
             Run(part, result);
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO dbi_statement; RELEASE dbi_statement", nullptr, nullptr, nullptr);
+        if (ownTransaction && InTransaction())
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    RunPlain("RELEASE dbi_statement");
+    if (ownTransaction)
+        EndTransaction("RELEASE dbi_statement");
+    else
+        RunPlain("RELEASE dbi_statement");
     return result;
 }
 
@@ -421,7 +445,7 @@ void DbiConnection::Commit()
     SettleCursors();
     if (!InTransaction())
         throw EDbiError("No transaction is active");
-    RunPlain("COMMIT");
+    EndTransaction("COMMIT");
 }
 
 void DbiConnection::Rollback()

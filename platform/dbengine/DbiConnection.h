@@ -114,6 +114,9 @@ public:
 
     // How long a statement waits for a lock that another program holds on the file.
     static constexpr int kLockWaitMilliseconds = 5000;
+    // The wait of connections opened from now on; tests shorten it, the programs keep the
+    // default.
+    static void SetLockWait(int milliseconds);
 
 private:
     friend class DbiCursor;
@@ -127,6 +130,11 @@ private:
     void CreateFileIfChanging(std::span<const std::string> engineSql, bool rowsRequired = false);
     void Run(const ParameterizedSql& statement, DbiResult& result, bool rowsRequired = false);
     void RunPlain(const char* sql);
+    // Runs the statement that ends the open transaction (a COMMIT, or the RELEASE of the
+    // savepoint that began it). The engine keeps a transaction whose end it refused (a
+    // reader still holds the file) open; it is rolled back here, so no later statement can
+    // join it unknowingly, and the refusal goes on.
+    void EndTransaction(const char* sql);
     [[noreturn]] void Fail(const AnsiString& context) const;
 
     sqlite3* db_ = nullptr;
