@@ -79,17 +79,14 @@ void InOneTransaction(TDatabase* database, Work work)
 }
 
 // Runs a worker's writes in one batch on the database (opened when needed): one
-// transaction, committed at the end. When the work raises, what it wrote before the
-// failure is committed first (rows written stay written), then the exception goes on.
-// Inside a batch already running, the work simply joins it.
+// transaction of its own, committed at the end. When the work raises, what it wrote before
+// the failure is committed first (rows written stay written), then the exception goes on.
+// A commit the engine refuses ends the transaction with nothing kept, so no later run can
+// find it open.
 template <class Work>
 void InOneBatch(TDatabase* database, Work work)
 {
     database->Open();
-    if (database->InTransaction()) {
-        work();
-        return;
-    }
     database->StartTransaction();
     try {
         work();

@@ -127,6 +127,7 @@ void TForm1::OBLButton1Click(TObject*)
         runFailed_ = false;
     } catch (...) {
         runFailed_ = true;
+        EndOpenTransaction();
         // The walk over the source holds the source file open for reading; a failed run
         // lets go of it, so another program may change the source before a retry.
         Query2->Close();
@@ -138,6 +139,19 @@ void TForm1::OBLButton1Click(TObject*)
         rowInWork_.reset();
         WriteErrorLineUtf8(kProgramName, reason + AnsiToUtf8(HandledExceptionMessage()));
         Application->MessageBox(kFailed, kFailedCaption, 0);
+    }
+}
+
+// A run never leaves a transaction behind: one still open after a failure is dropped, so a
+// retry cannot join it and lose its rows with it when the program ends.
+void TForm1::EndOpenTransaction()
+{
+    try {
+        if (Database1->InTransaction())
+            Database1->Rollback();
+    } catch (...) {
+        // A connection that cannot roll back is closed, which drops the changes.
+        Database1->Close();
     }
 }
 

@@ -71,6 +71,7 @@ protected:
 private:
     void TestConnection();
     void RunTickedImports();
+    void EndOpenTransaction();
     void WorkerDone(const char* logLine);
     void ImportRegistryRows(const struct TRegistryKind& kind, bool& duplicate);
     void ImportArticleRows(bool& duplicate);
