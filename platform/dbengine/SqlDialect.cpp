@@ -106,6 +106,11 @@ void RewriteTableNames(const Statement& st, SqlDialect dialect, Replacements& re
         if (expectTable) {
             if (st.Is(i, "IF") || st.Is(i, "NOT") || st.Is(i, "EXISTS") || st.Is(i, "ONLY"))
                 continue;
+            // A schema before the name ("main.'clienti.db'"): the name follows the point.
+            if (t.kind == SqlTokenKind::Word && st.IsSymbol(i + 1, '.')) {
+                ++i;
+                continue;
+            }
             expectTable = false;
             if (t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::QuotedName) {
                 repl[i] = TableNameOf(Unquote(t.TextIn(st.sql)), dialect);
