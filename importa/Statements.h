@@ -18,11 +18,19 @@ AnsiString FieldText(TQuery* query, const char* name);
 std::string FieldUtf8(TQuery* query, const char* name);
 
 // The stored tables hold 8-bit text: a character of the source that the code page cannot
-// hold is stored as '?'. That is said, one line on standard error for the source's current
-// row when any of the fields changed: the table the row goes to, its code as the source
-// holds it (none when `codeField` is null) and the fields.
-void ReportChangedText(TQuery* source, const char* table, const char* codeField,
-                       std::span<const char* const> fields);
+// hold is stored as '?'. That is said, one line on standard error for each source row whose
+// text changed, in the fields read from the row or looked up for it elsewhere.
+class TChangedText {
+public:
+    // Notes the fields of the query's current row whose text changed.
+    void Check(TQuery* query, std::span<const char* const> fields);
+    // The line, when any field changed: the table the row goes to, its code as the source
+    // holds it (none when empty) and the fields.
+    void Report(const char* table, const std::string& code) const;
+
+private:
+    std::string fields_;
+};
 
 // Every occurrence, case-sensitive, left to right.
 AnsiString ReplaceAll(const AnsiString& value, const AnsiString& oldText, const AnsiString& newText);

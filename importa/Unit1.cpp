@@ -135,7 +135,8 @@ void TForm1::OBLButton1Click(TObject*)
         // the row that was being written.
         std::string reason = "the import stopped: ";
         if (rowInWork_)
-            reason += std::string(rowInWork_->table) + ", row " + rowInWork_->code + ": ";
+            reason += std::string(rowInWork_->table) + (rowInWork_->code.empty() ? "" : ", row " + rowInWork_->code) +
+                      ": ";
         rowInWork_.reset();
         WriteErrorLineUtf8(kProgramName, reason + AnsiToUtf8(HandledExceptionMessage()));
         Application->MessageBox(kFailed, kFailedCaption, 0);

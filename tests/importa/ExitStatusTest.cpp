@@ -146,7 +146,7 @@ TEST_F(ImportaExitStatus, OnlyARunThatEndedWithTheErrorBoxEndsWithAFailureStatus
     EXPECT_TRUE(used) << "the customers' duplicate box, then the error box came and took the keyboard";
     ASSERT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "Importa: the import stopped: no such table: fornitori\n");
+    EXPECT_EQ(outcome.errors, "Importa: the import stopped: fornitori, row F001: no such table: fornitori\n");
 }
 
 } // namespace

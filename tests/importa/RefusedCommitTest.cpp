@@ -28,14 +28,17 @@ TEST_F(RefusedCommit, RetryAfterTheReaderHasGoneImportsEveryRowOnce)
         TCheckBox* TForm1::*box;
         const char* counts; // a query of the target that tells every imported row
         TextRows expected;
+        const char* reason;
     } cases[] = {
-        {&TForm1::CheckBox2, "select count(*) from fornitori", {{"3"}}},
+        {&TForm1::CheckBox2, "select count(*) from fornitori", {{"3"}},
+         "Importa: the import stopped: database is locked\n"},
+        // The firm's row is committed on its own, while it is being written.
         {&TForm1::CheckBox5, "select count(*), min(denominazioneA) from studio",
-         {{"1", "Ferramenta dell`Orso di Colombo Andrea"}}},
+         {{"1", "Ferramenta dell`Orso di Colombo Andrea"}}, "Importa: the import stopped: studio: database is locked\n"},
         {&TForm1::CheckBox4,
          "select (select count(*) from articoli), (select count(*) from giacenze), "
          "(select count(*) from righelistino)",
-         {{"6", "18", "12"}}},
+         {{"6", "18", "12"}}, "Importa: the import stopped: database is locked\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.counts);
@@ -48,7 +51,7 @@ TEST_F(RefusedCommit, RetryAfterTheReaderHasGoneImportsEveryRowOnce)
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(boxes, std::vector<ShownBox>{kFailedBox});
         EXPECT_TRUE(form->RunFailed());
-        EXPECT_EQ(errors, "Importa: the import stopped: database is locked\n");
+        EXPECT_EQ(errors, c.reason);
         EXPECT_FALSE(form->Database1->InTransaction());
         reader.reset();
         EXPECT_EQ(Target(c.counts), before) << "the refused rows are not kept";
