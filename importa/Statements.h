@@ -4,6 +4,7 @@
 
 #include "platform/classlib/DBTables.h"
 #include "platform/dbengine/DbiConnection.h"
+#include "platform/rtl/ErrorOutput.h"
 
 #include <initializer_list>
 #include <span>
@@ -90,7 +91,7 @@ void InOneTransaction(TDatabase* database, Work work)
 // transaction of its own, committed at the end. When the work raises, what it wrote before
 // the failure is committed first (rows written stay written), then the exception goes on.
 // A commit the engine refuses ends the transaction with nothing kept, so no later run can
-// find it open.
+// find it open; after a failure of the work, the failure then says so as well.
 template <class Work>
 void InOneBatch(TDatabase* database, Work work)
 {
@@ -99,11 +100,12 @@ void InOneBatch(TDatabase* database, Work work)
     try {
         work();
     } catch (...) {
+        const AnsiString failure = HandledExceptionMessage();
         try {
             if (database->InTransaction())
                 database->Commit();
-        } catch (...) {
-            // The failure that ended the work is the one reported.
+        } catch (const Exception& refused) {
+            throw EDatabaseError(failure + "; the rows written before it are not kept: " + refused.Message());
         }
         throw;
     }

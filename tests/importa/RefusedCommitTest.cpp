@@ -67,4 +67,32 @@ TEST_F(RefusedCommit, RetryAfterTheReaderHasGoneImportsEveryRowOnce)
     }
 }
 
+// An article fails in the middle of the articles while the reader holds the file: the
+// articles before it cannot be committed either, and the reason says both.
+TEST_F(RefusedCommit, FailureInABatchSaysThatTheRowsBeforeItAreNotKept)
+{
+    ChangeSource("update tblMagazzino set iQtaDisp1='tanti' where idarticolo=3");
+    TForm1* form = Start();
+    Connect();
+    auto reader = Reader();
+    testing::internal::CaptureStderr();
+    RunImport({form->CheckBox4});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, std::vector<ShownBox>{kFailedBox});
+    EXPECT_EQ(errors, "Importa: the import stopped: articoli, row CAVO-3G15: 'tanti' is not a number; the rows "
+                      "written before it are not kept: database is locked\n");
+    EXPECT_FALSE(form->Database1->InTransaction());
+    reader.reset();
+    EXPECT_EQ(Target("select count(*) from articoli"), (TextRows{{"0"}}));
+
+    ChangeSource("update tblMagazzino set iQtaDisp1='5' where idarticolo=3");
+    boxes.clear();
+    Click(form->OBLButton1);
+    EXPECT_EQ(boxes, std::vector<ShownBox>{kCompletedBox});
+    StopProgram();
+    EXPECT_EQ(Target("select count(*), (select count(*) from giacenze), (select count(*) from righelistino) from "
+                     "articoli"),
+              (TextRows{{"6", "18", "12"}}));
+}
+
 } // namespace
