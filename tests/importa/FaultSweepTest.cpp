@@ -52,33 +52,29 @@ protected:
     }
 
     // The samples as made, put back before each run.
-    void KeepSamples() { std::filesystem::copy(Folder(), pristine_.Path(), std::filesystem::copy_options::recursive); }
+    void KeepSamples() const
+    {
+        std::filesystem::copy(InFolder("Dati"), pristine_ / "Dati", std::filesystem::copy_options::recursive);
+    }
     void RestoreSamples() const
     {
         std::filesystem::remove_all(InFolder("Dati"));
         std::filesystem::copy(pristine_ / "Dati", InFolder("Dati"), std::filesystem::copy_options::recursive);
     }
 
-    // Imports the boxes with the Nth operation on the target's files failing (none when
-    // 0); the operations counted on the way.
-    int RunWithFault(const Boxes& ticked, int failing)
+    // Clicks the start button with the Nth operation on the target's files failing (none
+    // when 0); the operations counted on the way.
+    int RunWithFault(TForm1* form, int failing)
     {
-        int counted = 0;
-        const std::string target = InFolder("Dati/");
-        FaultyFileLayer layer([&](FaultyFileLayer::Operation, const std::string& path, std::string_view) {
-            return path.starts_with(target) && ++counted == failing;
-        });
-        TForm1* form = Start();
-        Connect();
-        for (auto box : ticked)
-            Click(form->*box);
+        counted_ = 0;
+        failing_ = failing;
         testing::internal::CaptureStderr();
         Click(form->OBLButton1);
         const std::string errors = testing::internal::GetCapturedStderr();
+        failing_ = 0;
         if (failing > 0)
             CheckRun(form, errors);
-        StopProgram();
-        return counted;
+        return counted_;
     }
 
     void CheckRun(TForm1* form, const std::string& errors)
@@ -108,27 +104,38 @@ protected:
         EXPECT_FALSE(form->Database1->InTransaction());
     }
 
+    // One program runs the whole sweep; before each run it lets go of the target, which is
+    // put back as the samples had it, and its log starts empty.
     void Sweep(const Boxes& ticked)
     {
-        if (std::filesystem::is_empty(pristine_.Path()))
-            KeepSamples();
-        RestoreSamples();
-        const int total = RunWithFault(ticked, 0);
+        KeepSamples();
+        const std::string target = InFolder("Dati/");
+        FaultyFileLayer layer([&](FaultyFileLayer::Operation, const std::string& path, std::string_view) {
+            return path.starts_with(target) && ++counted_ == failing_;
+        });
+        TForm1* form = Start();
+        Connect();
+        for (auto box : ticked)
+            Click(form->*box);
+        const int total = RunWithFault(form, 0);
         cleanBoxes_ = boxes;
         const std::vector<TextRows> imported = TargetContent();
         ASSERT_GT(total, 0);
-        for (failedAt_ = 1; failedAt_ <= total; ++failedAt_) {
+        for (failedAt_ = 1; failedAt_ <= total && !HasFailure(); ++failedAt_) {
+            form->Database1->Close();
             RestoreSamples();
             boxes.clear();
-            RunWithFault(ticked, failedAt_);
+            form->ListBox1->Items()->Clear();
+            RunWithFault(form, failedAt_);
             EXPECT_EQ(TargetContent(), imported) << "every row once, after the fault at operation " << failedAt_;
-            if (HasFailure())
-                return;
         }
+        StopProgram();
     }
 
     TempFolder pristine_;
     std::vector<ShownBox> cleanBoxes_;
+    int counted_ = 0;  // operations on the target's files in this run
+    int failing_ = 0;  // the one that fails; none when 0
     int failedAt_ = 0;
 };
 
