@@ -88,6 +88,8 @@ protected:
         } else {
             EXPECT_EQ(boxes, cleanBoxes_) << "a fault the engine got past";
             EXPECT_FALSE(form->RunFailed());
+            // Said done, so done: every row is there before any retry.
+            EXPECT_EQ(TargetContent(), imported_) << "a run said complete lost rows";
         }
         // What another program finds now: whole rows in a sound file.
         auto target = OpenData();
@@ -119,7 +121,7 @@ protected:
             Click(form->*box);
         const int total = RunWithFault(form, 0);
         cleanBoxes_ = boxes;
-        const std::vector<TextRows> imported = TargetContent();
+        imported_ = TargetContent();
         ASSERT_GT(total, 0);
         for (failedAt_ = 1; failedAt_ <= total && !HasFailure(); ++failedAt_) {
             form->Database1->Close();
@@ -127,13 +129,14 @@ protected:
             boxes.clear();
             form->ListBox1->Items()->Clear();
             RunWithFault(form, failedAt_);
-            EXPECT_EQ(TargetContent(), imported) << "every row once, after the fault at operation " << failedAt_;
+            EXPECT_EQ(TargetContent(), imported_) << "every row once, after the fault at operation " << failedAt_;
         }
         StopProgram();
     }
 
     TempFolder pristine_;
     std::vector<ShownBox> cleanBoxes_;
+    std::vector<TextRows> imported_; // what the clean run leaves in the target
     int counted_ = 0;  // operations on the target's files in this run
     int failing_ = 0;  // the one that fails; none when 0
     int failedAt_ = 0;
