@@ -141,3 +141,13 @@ const AnsiString& Number(const AnsiString& value)
         throw EConvertError("'" + value + "' is not a number");
     return value;
 }
+
+void DropTransaction(TDatabase* database)
+{
+    try {
+        if (database->InTransaction())
+            database->Rollback();
+    } catch (...) {
+        database->Close();
+    }
+}

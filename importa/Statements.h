@@ -46,6 +46,10 @@ AnsiString QuotedList(std::initializer_list<AnsiString> values);
 // allowed); anything else raises, so it never becomes part of a statement.
 const AnsiString& Number(const AnsiString& value);
 
+// Rolls back the transaction open on the database, if any; a connection that cannot roll
+// back is closed, which drops the changes as well.
+void DropTransaction(TDatabase* database);
+
 // Runs the work as one unit on the database (opened when needed): kept when the work
 // succeeds, undone when it raises, and the exception goes on. Outside a transaction the
 // unit is a transaction of its own; inside one (a worker's batch) it is a savepoint, so
@@ -60,12 +64,16 @@ void InOneTransaction(TDatabase* database, Work work)
         try {
             work();
         } catch (...) {
+            // The engine may have dropped the batch already (an I/O error does); then there
+            // is no unit to take back, and the failure that ended the work goes on.
             try {
-                connection.Execute("ROLLBACK TO import_unit");
-                connection.Execute("RELEASE import_unit");
+                if (database->InTransaction()) {
+                    connection.Execute("ROLLBACK TO import_unit");
+                    connection.Execute("RELEASE import_unit");
+                }
             } catch (...) {
                 // The batch cannot take the unit back: it is dropped whole instead.
-                database->Rollback();
+                DropTransaction(database);
             }
             throw;
         }
@@ -76,12 +84,7 @@ void InOneTransaction(TDatabase* database, Work work)
     try {
         work();
     } catch (...) {
-        try {
-            database->Rollback();
-        } catch (...) {
-            // A connection that cannot roll back is closed, which drops the changes.
-            database->Close();
-        }
+        DropTransaction(database);
         throw;
     }
     database->Commit();
@@ -101,9 +104,11 @@ void InOneBatch(TDatabase* database, Work work)
         work();
     } catch (...) {
         const AnsiString failure = HandledExceptionMessage();
+        // The engine drops the whole transaction on some failures (an I/O error does).
+        if (!database->InTransaction())
+            throw EDatabaseError(failure + "; the rows written before it are not kept");
         try {
-            if (database->InTransaction())
-                database->Commit();
+            database->Commit();
         } catch (const Exception& refused) {
             throw EDatabaseError(failure + "; the rows written before it are not kept: " + refused.Message());
         }

@@ -1,5 +1,6 @@
 // The dialog: start-up of the form, the operator's path through it and the dispatch of the
 // ticked imports.
+#include "importa/Statements.h"
 #include "importa/Unit1.h"
 
 #include "importa/UnitInitialization.h"
@@ -145,16 +146,7 @@ void TForm1::OBLButton1Click(TObject*)
 
 // A run never leaves a transaction behind: one still open after a failure is dropped, so a
 // retry cannot join it and lose its rows with it when the program ends.
-void TForm1::EndOpenTransaction()
-{
-    try {
-        if (Database1->InTransaction())
-            Database1->Rollback();
-    } catch (...) {
-        // A connection that cannot roll back is closed, which drops the changes.
-        Database1->Close();
-    }
-}
+void TForm1::EndOpenTransaction() { DropTransaction(Database1); }
 
 void TForm1::RunTickedImports()
 {
