@@ -106,8 +106,11 @@ void RewriteTableNames(const Statement& st, SqlDialect dialect, Replacements& re
         if (expectTable) {
             if (st.Is(i, "IF") || st.Is(i, "NOT") || st.Is(i, "EXISTS") || st.Is(i, "ONLY"))
                 continue;
-            // A schema before the name ("main.'clienti.db'"): the name follows the point.
-            if (t.kind == SqlTokenKind::Word && st.IsSymbol(i + 1, '.')) {
+            // A schema before the name, plain or quoted ("main.'clienti.db'"): the name follows
+            // the point.
+            const bool name = t.kind == SqlTokenKind::Word || t.kind == SqlTokenKind::QuotedName ||
+                              t.kind == SqlTokenKind::BracketName;
+            if (name && st.IsSymbol(i + 1, '.')) {
                 ++i;
                 continue;
             }

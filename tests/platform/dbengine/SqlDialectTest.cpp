@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "ALTER TABLE main.\"documenti\" ADD COLUMN Ritenuta MONEY"}},
         Translation{"update main.'ddt.db' set CheckA = 0", SqlDialect::Paradox,
                     {"update main.\"ddt\" set CheckA = 0"}},
+        Translation{"select * from \"main\".'clienti.db', [main].'ddt.db' where nome='a.db'", SqlDialect::Paradox,
+                    {"select * from \"main\".\"clienti\", [main].\"ddt\" where nome='a.db'"}},
         // The engine would take these text types for numbers: they get its TEXT after their name.
         Translation{"CREATE TABLE t (a ALPHA(2), m memo, c CHAR(2), l LONGTEXT, v VARCHAR(2), n NUMERIC)",
                     SqlDialect::Paradox,
