@@ -222,16 +222,21 @@ DbiConnection::DbiConnection(const std::string& posixFile, SqlDialect dialect, b
     if (create && !std::filesystem::exists(posixFile, ec) && !ec) {
         // Nothing is made behind the caller's back: an empty stand-in answers until a
         // statement changes something.
-        fileMissing_ = true;
-        if (OpenEngineDatabase(":memory:", SQLITE_OPEN_READWRITE, &db_) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            throw EDbiError("Cannot open database " + name_ + ": out of memory");
-        }
-        Configure();
+        OpenStandIn();
         return;
     }
     OpenFile(false);
+}
+
+void DbiConnection::OpenStandIn()
+{
+    if (OpenEngineDatabase(":memory:", SQLITE_OPEN_READWRITE, &db_) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw EDbiError("Cannot open database " + name_ + ": out of memory");
+    }
+    Configure();
+    fileMissing_ = true;
 }
 
 void DbiConnection::OpenFile(bool create)
@@ -301,7 +306,14 @@ void DbiConnection::CreateFileIfChanging(std::span<const std::string> engineSql,
         sqlite3_close(db_);
         db_ = nullptr;
         fileMissing_ = false;
-        OpenFile(true);
+        try {
+            OpenFile(true);
+        } catch (...) {
+            // The file cannot be made: the connection keeps answering as before, with no
+            // transaction open.
+            OpenStandIn();
+            throw;
+        }
         if (inTransaction)
             RunPlain(BeginStatement());
         return;

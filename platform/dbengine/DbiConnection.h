@@ -123,6 +123,8 @@ private:
     // Open cursors read their remaining rows before the connection changes anything.
     void SettleCursors();
     void OpenFile(bool create);
+    // The empty database in memory that answers for a file not made yet.
+    void OpenStandIn();
     void Configure();
     const char* BeginStatement() const;
     // Makes the missing file when one of the statements (engine text, literals lifted)
