@@ -26,22 +26,25 @@ AnsiString FieldText(TQuery* query, const char* name) { return query->FieldByNam
 
 std::string FieldUtf8(TQuery* query, const char* name) { return query->FieldByName(name)->AsUtf8(); }
 
-void ReportChangedText(TQuery* source, const char* table, const char* codeField, std::span<const char* const> fields)
+void TChangedText::Check(TQuery* query, std::span<const char* const> fields)
 {
-    std::string changed;
     for (const char* field : fields) {
-        if (!source->FieldByName(field)->TextChanged())
+        if (!query->FieldByName(field)->TextChanged())
             continue;
-        if (!changed.empty())
-            changed += ", ";
-        changed += field;
+        if (!fields_.empty())
+            fields_ += ", ";
+        fields_ += field;
     }
-    if (changed.empty())
+}
+
+void TChangedText::Report(const char* table, const std::string& code) const
+{
+    if (fields_.empty())
         return;
     std::string row = table;
-    if (codeField)
-        row += ", row " + FieldUtf8(source, codeField);
-    WriteErrorLineUtf8(kProgramName, row + ": " + changed +
+    if (!code.empty())
+        row += ", row " + code;
+    WriteErrorLineUtf8(kProgramName, row + ": " + fields_ +
                                          ": characters the code page cannot hold are stored as \"?\"");
 }
 
@@ -137,4 +140,14 @@ const AnsiString& Number(const AnsiString& value)
     if (!IsPlainNumber(value))
         throw EConvertError("'" + value + "' is not a number");
     return value;
+}
+
+void DropTransaction(TDatabase* database)
+{
+    try {
+        if (database->InTransaction())
+            database->Rollback();
+    } catch (...) {
+        database->Close();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/DBTables.h"
 #include "platform/dbengine/DbiConnection.h"
+#include "platform/rtl/ErrorOutput.h"
 
 #include <initializer_list>
 #include <span>
@@ -18,11 +19,19 @@ AnsiString FieldText(TQuery* query, const char* name);
 std::string FieldUtf8(TQuery* query, const char* name);
 
 // The stored tables hold 8-bit text: a character of the source that the code page cannot
-// hold is stored as '?'. That is said, one line on standard error for the source's current
-// row when any of the fields changed: the table the row goes to, its code as the source
-// holds it (none when `codeField` is null) and the fields.
-void ReportChangedText(TQuery* source, const char* table, const char* codeField,
-                       std::span<const char* const> fields);
+// hold is stored as '?'. That is said, one line on standard error for each source row whose
+// text changed, in the fields read from the row or looked up for it elsewhere.
+class TChangedText {
+public:
+    // Notes the fields of the query's current row whose text changed.
+    void Check(TQuery* query, std::span<const char* const> fields);
+    // The line, when any field changed: the table the row goes to, its code as the source
+    // holds it (none when empty) and the fields.
+    void Report(const char* table, const std::string& code) const;
+
+private:
+    std::string fields_;
+};
 
 // Every occurrence, case-sensitive, left to right.
 AnsiString ReplaceAll(const AnsiString& value, const AnsiString& oldText, const AnsiString& newText);
@@ -36,6 +45,10 @@ AnsiString QuotedList(std::initializer_list<AnsiString> values);
 // The value itself when it is a plain number (sign, digits, a point and an exponent
 // allowed); anything else raises, so it never becomes part of a statement.
 const AnsiString& Number(const AnsiString& value);
+
+// Rolls back the transaction open on the database, if any; a connection that cannot roll
+// back is closed, which drops the changes as well.
+void DropTransaction(TDatabase* database);
 
 // Runs the work as one unit on the database (opened when needed): kept when the work
 // succeeds, undone when it raises, and the exception goes on. Outside a transaction the
@@ -51,12 +64,16 @@ void InOneTransaction(TDatabase* database, Work work)
         try {
             work();
         } catch (...) {
+            // The engine may have dropped the batch already (an I/O error does); then there
+            // is no unit to take back, and the failure that ended the work goes on.
             try {
-                connection.Execute("ROLLBACK TO import_unit");
-                connection.Execute("RELEASE import_unit");
+                if (database->InTransaction()) {
+                    connection.Execute("ROLLBACK TO import_unit");
+                    connection.Execute("RELEASE import_unit");
+                }
             } catch (...) {
                 // The batch cannot take the unit back: it is dropped whole instead.
-                database->Rollback();
+                DropTransaction(database);
             }
             throw;
         }
@@ -67,38 +84,33 @@ void InOneTransaction(TDatabase* database, Work work)
     try {
         work();
     } catch (...) {
-        try {
-            database->Rollback();
-        } catch (...) {
-            // A connection that cannot roll back is closed, which drops the changes.
-            database->Close();
-        }
+        DropTransaction(database);
         throw;
     }
     database->Commit();
 }
 
 // Runs a worker's writes in one batch on the database (opened when needed): one
-// transaction, committed at the end. When the work raises, what it wrote before the
-// failure is committed first (rows written stay written), then the exception goes on.
-// Inside a batch already running, the work simply joins it.
+// transaction of its own, committed at the end. When the work raises, what it wrote before
+// the failure is committed first (rows written stay written), then the exception goes on.
+// A commit the engine refuses ends the transaction with nothing kept, so no later run can
+// find it open; after a failure of the work, the failure then says so as well.
 template <class Work>
 void InOneBatch(TDatabase* database, Work work)
 {
     database->Open();
-    if (database->InTransaction()) {
-        work();
-        return;
-    }
     database->StartTransaction();
     try {
         work();
     } catch (...) {
+        const AnsiString failure = HandledExceptionMessage();
+        // The engine drops the whole transaction on some failures (an I/O error does).
+        if (!database->InTransaction())
+            throw EDatabaseError(failure + "; the rows written before it are not kept");
         try {
-            if (database->InTransaction())
-                database->Commit();
-        } catch (...) {
-            // The failure that ended the work is the one reported.
+            database->Commit();
+        } catch (const Exception& refused) {
+            throw EDatabaseError(failure + "; the rows written before it are not kept: " + refused.Message());
         }
         throw;
     }

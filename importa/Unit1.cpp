@@ -1,5 +1,6 @@
 // The dialog: start-up of the form, the operator's path through it and the dispatch of the
 // ticked imports.
+#include "importa/Statements.h"
 #include "importa/Unit1.h"
 
 #include "importa/UnitInitialization.h"
@@ -127,6 +128,7 @@ void TForm1::OBLButton1Click(TObject*)
         runFailed_ = false;
     } catch (...) {
         runFailed_ = true;
+        EndOpenTransaction();
         // The walk over the source holds the source file open for reading; a failed run
         // lets go of it, so another program may change the source before a retry.
         Query2->Close();
@@ -134,12 +136,17 @@ void TForm1::OBLButton1Click(TObject*)
         // the row that was being written.
         std::string reason = "the import stopped: ";
         if (rowInWork_)
-            reason += std::string(rowInWork_->table) + ", row " + rowInWork_->code + ": ";
+            reason += std::string(rowInWork_->table) + (rowInWork_->code.empty() ? "" : ", row " + rowInWork_->code) +
+                      ": ";
         rowInWork_.reset();
         WriteErrorLineUtf8(kProgramName, reason + AnsiToUtf8(HandledExceptionMessage()));
         Application->MessageBox(kFailed, kFailedCaption, 0);
     }
 }
+
+// A run never leaves a transaction behind: one still open after a failure is dropped, so a
+// retry cannot join it and lose its rows with it when the program ends.
+void TForm1::EndOpenTransaction() { DropTransaction(Database1); }
 
 void TForm1::RunTickedImports()
 {

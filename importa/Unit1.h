@@ -71,8 +71,11 @@ protected:
 private:
     void TestConnection();
     void RunTickedImports();
+    void EndOpenTransaction();
     void WorkerDone(const char* logLine);
     void ImportRegistryRows(const struct TRegistryKind& kind, bool& duplicate);
+    void ImportRegistryRow(const struct TRegistryKind& kind, bool& duplicate);
+    void ImportCompanyRow();
     void ImportArticleRows(bool& duplicate);
     void ImportArticle(bool& duplicate);
     void WriteArticle(const struct TArticle& article);
@@ -85,8 +88,8 @@ private:
         const char* table;
         std::string code;
     };
-    // Writes one source row: a failure on the way names the row, so the user can find it
-    // in the source.
+    // Imports one source row: a failure on the way names the row (its table, and its code
+    // when it has one), so the user can find it in the source.
     template <class Work>
     void WriteRow(const char* table, std::string code, Work work)
     {

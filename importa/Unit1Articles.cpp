@@ -18,6 +18,8 @@ const int kDescriptionLength = 50;
 
 // The source fields an article is made of.
 const char* const kArticleFields[] = {"IDArticolo", "sCodInterno", "sDescrizione", "sNote", "IDUnitaDiMisura"};
+// The field of the article's unit, looked up in tblUnitaDiMisura.
+const char* const kUnitFields[] = {"sAbbreviazione"};
 
 AnsiString CommaToPoint(const AnsiString& value) { return ReplaceAll(value, ",", "."); }
 
@@ -50,7 +52,7 @@ void TForm1::ImportArticleRows(bool& duplicate)
     if (!Query2->IsEmpty()) {
         Query2->First();
         while (!Query2->Eof()) {
-            ImportArticle(duplicate);
+            WriteRow("articoli", FieldUtf8(Query2, "sCodInterno"), [&] { ImportArticle(duplicate); });
             Query2->Next();
         }
     }
@@ -92,7 +94,8 @@ const std::vector<AnsiString>& TForm1::PriceLists()
 
 void TForm1::ImportArticle(bool& duplicate)
 {
-    ReportChangedText(Query2, "articoli", "sCodInterno", kArticleFields);
+    TChangedText changed;
+    changed.Check(Query2, kArticleFields);
     TArticle a;
     a.IDArticolo = FieldText(Query2, "IDArticolo");
     a.CodInterno = FieldText(Query2, "sCodInterno");
@@ -104,8 +107,10 @@ void TForm1::ImportArticle(bool& duplicate)
     if (!Query4->IsEmpty()) {
         Query4->First();
         a.UM = FieldText(Query4, "sAbbreviazione");
+        changed.Check(Query4, kUnitFields);
     }
     Query4->Close();
+    changed.Report("articoli", rowInWork_->code);
 
     for (AnsiString* text : {&a.CodInterno, &a.Descrizione, &a.Note}) {
         ReplaceChar(*text, '\'', '`');
@@ -122,8 +127,7 @@ void TForm1::ImportArticle(bool& duplicate)
     Query1->Close();
     // The article and its stock and price-list rows are written whole or not at all, so a
     // failure never leaves an article that a later run would skip as present.
-    WriteRow("articoli", FieldUtf8(Query2, "sCodInterno"),
-             [&] { InOneTransaction(Database1, [&] { WriteArticle(a); }); });
+    InOneTransaction(Database1, [&] { WriteArticle(a); });
 }
 
 void TForm1::WriteArticle(const TArticle& a)

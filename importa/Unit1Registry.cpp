@@ -118,22 +118,27 @@ void TForm1::ImportRegistryRows(const TRegistryKind& k, bool& duplicate)
     if (!Query2->IsEmpty()) {
         Query2->First();
         while (!Query2->Eof()) {
-            ReportChangedText(Query2, k.table, "sCodInterno", kRegistryFields);
-            TRegistryRow row = ReadRegistryRow(Query2);
-            MakeRegistryRowSafe(row);
-            if (!row.CodInterno.IsEmpty()) {
-                OpenStatement(Query1, AnsiString("select codice from ") + k.table + " where codice=" +
-                                          Quoted(row.CodInterno));
-                if (Query1->IsEmpty()) {
-                    Query1->Close();
-                    WriteRow(k.table, FieldUtf8(Query2, "sCodInterno"),
-                             [&] { RunStatement(Query1, RegistryInsert(k, row)); });
-                } else {
-                    duplicate = true;
-                }
-            }
+            WriteRow(k.table, FieldUtf8(Query2, "sCodInterno"), [&] { ImportRegistryRow(k, duplicate); });
             Query2->Next();
         }
     }
     Query2->Close();
+}
+
+void TForm1::ImportRegistryRow(const TRegistryKind& k, bool& duplicate)
+{
+    TChangedText changed;
+    changed.Check(Query2, kRegistryFields);
+    changed.Report(k.table, rowInWork_->code);
+    TRegistryRow row = ReadRegistryRow(Query2);
+    MakeRegistryRowSafe(row);
+    if (row.CodInterno.IsEmpty())
+        return;
+    OpenStatement(Query1, AnsiString("select codice from ") + k.table + " where codice=" + Quoted(row.CodInterno));
+    if (!Query1->IsEmpty()) {
+        duplicate = true;
+        return;
+    }
+    Query1->Close();
+    RunStatement(Query1, RegistryInsert(k, row));
 }

@@ -8,8 +8,10 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -17,7 +19,7 @@ namespace {
 
 struct TUpgradeStatement {
     bool onReportDatabase; // alters the report database (attached to the data connection as "report")
-    const char* text;      // a report statement begins "ALTER TABLE " and its table's name
+    const char* text;      // begins "ALTER TABLE " or "update " and the table's name
 };
 
 // The newer schema, in the order it is applied.
@@ -53,19 +55,47 @@ const char* const kUpgradeDone = "Il database \xE8 stato aggiornato";
 const char* const kUpgradeFailed = "Errore nell'aggiornamento del database";
 const char* const kReportDatabaseMissing = "Non trovo il database dei reports: RPTDATA.mdb";
 const char* const kReportDatabaseCaption = "Upgrade databse";
-// Name of the report file inside the data's connection during the upgrade.
+// Names of the two files inside the data's connection during the upgrade: its own file and
+// the report file attached to it.
+const char* const kDataSchema = "main";
 const char* const kReportSchema = "report";
 
-// The statement as sent. A report statement names its table through the report's schema:
-// in the data's connection a data table of the same name (ignoring case) would be found
-// first.
+// Where the statement names its table.
+std::size_t TablePosition(std::string_view text)
+{
+    for (std::string_view head : {std::string_view("ALTER TABLE "), std::string_view("update ")})
+        if (text.starts_with(head))
+            return head.size();
+    throw EInvalidOperation("The upgrade statement names no table: " + AnsiString(std::string(text)));
+}
+
+// The statement as sent: its table named through the schema of its own database, so that a
+// table missing there is never found in the other one.
 AnsiString StatementText(const TUpgradeStatement& statement)
 {
-    static constexpr std::string_view kAlterTable = "ALTER TABLE ";
-    if (!statement.onReportDatabase)
-        return statement.text;
-    return AnsiString(std::string(kAlterTable) + kReportSchema + "." +
-                      std::string(std::string_view(statement.text).substr(kAlterTable.size())));
+    const std::string_view text = statement.text;
+    const std::size_t table = TablePosition(text);
+    return AnsiString(std::string(text.substr(0, table)) +
+                      (statement.onReportDatabase ? kReportSchema : kDataSchema) + "." +
+                      std::string(text.substr(table)));
+}
+
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Takes the schema off every name the message gives through it; true when there was one.
+bool DropSchema(std::string& message, const std::string& schema)
+{
+    const std::string prefix = schema + ".";
+    bool dropped = false;
+    for (std::size_t at = message.find(prefix); at != std::string::npos; at = message.find(prefix, at)) {
+        if (at > 0 && IsNameCharacter(message[at - 1])) {
+            at += prefix.size();
+            continue;
+        }
+        message.erase(at, prefix.size());
+        dropped = true;
+    }
+    return dropped;
 }
 
 void RunStatement(TQuery* query, const AnsiString& text)
@@ -180,6 +210,22 @@ void TForm1::DetachReport()
     }
 }
 
+// The engine names a table through the schema its statement used; the user knows it by its
+// name in its own database, and is told which file that is.
+AnsiString TForm1::NamedByFile(const AnsiString& message) const
+{
+    std::string text = message.str();
+    std::string files;
+    const std::pair<const char*, AnsiString> databases[] = {
+        {kDataSchema, Trim(Database1->Params()->Values("PATH"))},
+        {kReportSchema, Trim(Database2->Params()->Values("DATABASE NAME"))},
+    };
+    for (const auto& [schema, file] : databases)
+        if (DropSchema(text, schema))
+            files += " (in " + file.str() + ")";
+    return AnsiString(text + files);
+}
+
 bool TForm1::UpgradeDatabase()
 {
     // All or nothing: a half-applied upgrade could never be completed, since its first
@@ -192,7 +238,7 @@ bool TForm1::UpgradeDatabase()
         CommitTransactions();
     } catch (...) {
         // The label says only that it failed; the reason goes to standard error.
-        WriteErrorLine(kProgramName, "the upgrade failed: " + HandledExceptionMessage());
+        WriteErrorLine(kProgramName, "the upgrade failed: " + NamedByFile(HandledExceptionMessage()));
         RollbackTransactions();
         Label2->SetCaption(kUpgradeFailed);
         runFailed_ = true;

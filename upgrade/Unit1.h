@@ -44,6 +44,7 @@ private:
     void CommitTransactions();
     void RollbackTransactions();
     void DetachReport();
+    AnsiString NamedByFile(const AnsiString& message) const;
 
     AnsiString appPath_;
     bool reportAttached_ = false;

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <string_view>
@@ -24,6 +25,8 @@ constexpr const char* kGenuineAccessFile = "the file is a genuine Access file, w
 // of memory, so writing an article costs neither file writes nor an allocation per page; a
 // larger one goes to a temporary file, so memory stays bounded.
 constexpr int kSavepointJournalInMemory = 256 * 1024;
+
+std::atomic<int> lockWaitMilliseconds{DbiConnection::kLockWaitMilliseconds};
 
 // Opens an engine database for one thread's use. The engine keeps no count of its memory:
 // nothing here asks for it, and the count takes a lock shared by the whole process on every
@@ -220,16 +223,21 @@ DbiConnection::DbiConnection(const std::string& posixFile, SqlDialect dialect, b
     if (create && !std::filesystem::exists(posixFile, ec) && !ec) {
         // Nothing is made behind the caller's back: an empty stand-in answers until a
         // statement changes something.
-        fileMissing_ = true;
-        if (OpenEngineDatabase(":memory:", SQLITE_OPEN_READWRITE, &db_) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            throw EDbiError("Cannot open database " + name_ + ": out of memory");
-        }
-        Configure();
+        OpenStandIn();
         return;
     }
     OpenFile(false);
+}
+
+void DbiConnection::OpenStandIn()
+{
+    if (OpenEngineDatabase(":memory:", SQLITE_OPEN_READWRITE, &db_) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw EDbiError("Cannot open database " + name_ + ": out of memory");
+    }
+    Configure();
+    fileMissing_ = true;
 }
 
 void DbiConnection::OpenFile(bool create)
@@ -270,8 +278,10 @@ void DbiConnection::Configure()
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A lock another program holds on the file (a short write of another tool) is waited
     // for this long before the engine's error.
-    sqlite3_busy_timeout(db_, kLockWaitMilliseconds);
+    sqlite3_busy_timeout(db_, lockWaitMilliseconds.load());
 }
+
+void DbiConnection::SetLockWait(int milliseconds) { lockWaitMilliseconds.store(milliseconds); }
 
 // A transaction on a file that can be written takes the write lock at its start, waiting
 // for it as long as for any lock; begun later, at its first write after a read, a lock
@@ -297,7 +307,14 @@ void DbiConnection::CreateFileIfChanging(std::span<const std::string> engineSql,
         sqlite3_close(db_);
         db_ = nullptr;
         fileMissing_ = false;
-        OpenFile(true);
+        try {
+            OpenFile(true);
+        } catch (...) {
+            // The file cannot be made: the connection keeps answering as before, with no
+            // transaction open.
+            OpenStandIn();
+            throw;
+        }
         if (inTransaction)
             RunPlain(BeginStatement());
         return;
@@ -335,6 +352,18 @@ void DbiConnection::RunPlain(const char* sql)
 {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail("");
+}
+
+void DbiConnection::EndTransaction(const char* sql)
+{
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    const EDbiError refused(Utf8ToAnsi(sqlite3_errmsg(db_)), sqlite3_extended_errcode(db_));
+    if (InTransaction()) {
+        ForgetStatementsAfter forget{cache_, true};
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    throw refused;
 }
 
 void DbiConnection::Run(const ParameterizedSql& statement, DbiResult& result, bool rowsRequired)
@@ -385,15 +414,22 @@ DbiResult DbiConnection::Execute(const AnsiString& sql)
     }
     CreateFileIfChanging(engineSql);
     ForgetStatementsAfter forget{cache_, std::any_of(engineSql.begin(), engineSql.end(), MayChangeTables)};
+    // Outside a transaction the savepoint is one, and its release the commit.
+    const bool ownTransaction = !InTransaction();
     RunPlain("SAVEPOINT dbi_statement");
     try {
         for (const ParameterizedSql& part : parts)
             Run(part, result);
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO dbi_statement; RELEASE dbi_statement", nullptr, nullptr, nullptr);
+        if (ownTransaction && InTransaction())
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    RunPlain("RELEASE dbi_statement");
+    if (ownTransaction)
+        EndTransaction("RELEASE dbi_statement");
+    else
+        RunPlain("RELEASE dbi_statement");
     return result;
 }
 
@@ -422,7 +458,7 @@ void DbiConnection::Commit()
     SettleCursors();
     if (!InTransaction())
         throw EDbiError("No transaction is active");
-    RunPlain("COMMIT");
+    EndTransaction("COMMIT");
 }
 
 void DbiConnection::Rollback()

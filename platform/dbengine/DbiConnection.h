@@ -114,12 +114,17 @@ public:
 
     // How long a statement waits for a lock that another program holds on the file.
     static constexpr int kLockWaitMilliseconds = 5000;
+    // The wait of connections opened from now on; tests shorten it, the programs keep the
+    // default.
+    static void SetLockWait(int milliseconds);
 
 private:
     friend class DbiCursor;
     // Open cursors read their remaining rows before the connection changes anything.
     void SettleCursors();
     void OpenFile(bool create);
+    // The empty database in memory that answers for a file not made yet.
+    void OpenStandIn();
     void Configure();
     const char* BeginStatement() const;
     // Makes the missing file when one of the statements (engine text, literals lifted)
@@ -127,6 +132,11 @@ private:
     void CreateFileIfChanging(std::span<const std::string> engineSql, bool rowsRequired = false);
     void Run(const ParameterizedSql& statement, DbiResult& result, bool rowsRequired = false);
     void RunPlain(const char* sql);
+    // Runs the statement that ends the open transaction (a COMMIT, or the RELEASE of the
+    // savepoint that began it). The engine keeps a transaction whose end it refused (a
+    // reader still holds the file) open; it is rolled back here, so no later statement can
+    // join it unknowingly, and the refusal goes on.
+    void EndTransaction(const char* sql);
     [[noreturn]] void Fail(const AnsiString& context) const;
 
     sqlite3* db_ = nullptr;

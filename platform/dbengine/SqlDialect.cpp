@@ -106,6 +106,14 @@ void RewriteTableNames(const Statement& st, SqlDialect dialect, Replacements& re
         if (expectTable) {
             if (st.Is(i, "IF") || st.Is(i, "NOT") || st.Is(i, "EXISTS") || st.Is(i, "ONLY"))
                 continue;
+            // A schema before the name, plain or quoted ("main.'clienti.db'"): the name follows
+            // the point.
+            const bool name = t.kind == SqlTokenKind::Word || t.kind == SqlTokenKind::QuotedName ||
+                              t.kind == SqlTokenKind::BracketName;
+            if (name && st.IsSymbol(i + 1, '.')) {
+                ++i;
+                continue;
+            }
             expectTable = false;
             if (t.kind == SqlTokenKind::String || t.kind == SqlTokenKind::QuotedName) {
                 repl[i] = TableNameOf(Unquote(t.TextIn(st.sql)), dialect);

@@ -1,7 +1,8 @@
 // The local SQL of the two drivers, translated into the SQL engine's own dialect.
 //
 // Statement text arrives in the Windows code page and leaves as UTF-8. Table names may be
-// quoted file names ('clienti.db' names table clienti on the Paradox driver); an ALTER TABLE
+// quoted file names ('clienti.db' names table clienti on the Paradox driver, also after a
+// schema: main.'clienti.db'); an ALTER TABLE
 // with several comma-separated ADD or DROP clauses becomes one ALTER per clause; the
 // autoincrement types become the engine's autoincrement key; a character column refuses
 // text longer than its declared length; every text type keeps its text as written. A text holds exactly one statement: anything after

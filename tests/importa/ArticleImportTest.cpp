@@ -244,3 +244,59 @@ TEST_F(ArticleImport, FinishedWorkersRowsAreCommittedBeforeTheirBoxes)
 }
 
 } // namespace
+
+namespace {
+
+// The unit is looked up for each article and stored with it: text the code page cannot
+// hold is stored as "?" and said, as for the article's own fields; "µ", which the code
+// page holds, is stored as it is and nothing is said.
+TEST_F(ArticleImport, LookedUpUnitIsConvertedAndSaidLikeTheArticlesOwnFields)
+{
+    ChangeSourceUtf8("update tblUnitaDiMisura set sAbbreviazione='\xC2\xB5m' where IDUnitaDiMisura=(select "
+                     "IDUnitaDiMisura from tblArticoli where sCodInterno='CAVO-3G15');"
+                     "update tblUnitaDiMisura set sAbbreviazione='\xC5\x81t' where IDUnitaDiMisura=(select "
+                     "IDUnitaDiMisura from tblArticoli where sCodInterno='VERN-BIANCA');"
+                     "update tblArticoli set sDescrizione='Vernice \xC5\x9Bwie\xC5\xBC" "a' "
+                     "where sCodInterno='VERN-BIANCA'");
+    testing::internal::CaptureStderr();
+    StartAndImport({&TForm1::CheckBox4});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, std::vector<ShownBox>{kCompletedBox});
+    EXPECT_EQ(errors, "Importa: articoli, row VERN-BIANCA: sDescrizione, sAbbreviazione: characters the code page "
+                      "cannot hold are stored as \"?\"\n");
+    StopProgram();
+    EXPECT_EQ(Target("select codiceinterno, UM from articoli where codiceinterno in ('CAVO-3G15','VERN-BIANCA') "
+                     "order by id"),
+              (TextRows{{"CAVO-3G15", "\xB5m"}, {"VERN-BIANCA", "?t"}}));
+}
+
+// Whatever fails while an article is handled names it, by its table and code, as a value
+// too long does: an empty unit id, say, is no number for the unit's look-up.
+TEST_F(ArticleImport, EveryFailureDuringAnArticleNamesIt)
+{
+    const struct {
+        const char* change;
+        const char* reason;
+    } cases[] = {
+        {"update tblArticoli set IDUnitaDiMisura=NULL where sCodInterno='CAVO-3G15'",
+         "Importa: the import stopped: articoli, row CAVO-3G15: '' is not a number\n"},
+        {"update tblArticoli set IDUnitaDiMisura='' where sCodInterno='CAVO-3G15'",
+         "Importa: the import stopped: articoli, row CAVO-3G15: '' is not a number\n"},
+        {"update tblMagazzino set iQtaDisp1='tanti' where idarticolo=3",
+         "Importa: the import stopped: articoli, row CAVO-3G15: 'tanti' is not a number\n"},
+    };
+    for (const auto& c : cases) {
+        UseFolder(root_.Path().string());
+        MakeSamples(root_.Path().string(), {}, true);
+        ChangeSource(c.change);
+        testing::internal::CaptureStderr();
+        StartAndImport({&TForm1::CheckBox4});
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(boxes, std::vector<ShownBox>{kFailedBox}) << c.change;
+        EXPECT_EQ(errors, c.reason);
+        StopProgram();
+        boxes.clear();
+    }
+}
+
+} // namespace

@@ -259,8 +259,10 @@ TEST_F(ImportaDialog, FailureSaysTheEnginesReasonOnStandardError)
         TCheckBox* TForm1::*box;
         const char* reason;
     } cases[] = {
-        {"DROP TABLE fornitori", &TForm1::CheckBox2, "Importa: the import stopped: no such table: fornitori"},
-        {"DROP TABLE studio", &TForm1::CheckBox5, "Importa: the import stopped: no such table: studio"},
+        // Found at the first row, which is named; the firm's one row has no code.
+        {"DROP TABLE fornitori", &TForm1::CheckBox2,
+         "Importa: the import stopped: fornitori, row F001: no such table: fornitori"},
+        {"DROP TABLE studio", &TForm1::CheckBox5, "Importa: the import stopped: studio: no such table: studio"},
     };
     for (const auto& c : cases) {
         ChangeTarget(c.change);

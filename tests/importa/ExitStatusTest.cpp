@@ -5,6 +5,10 @@
 #include "tests/support/X11User.h"
 #include "tests/upgrade/ProgramProcess.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -146,7 +150,57 @@ TEST_F(ImportaExitStatus, OnlyARunThatEndedWithTheErrorBoxEndsWithAFailureStatus
     EXPECT_TRUE(used) << "the customers' duplicate box, then the error box came and took the keyboard";
     ASSERT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "Importa: the import stopped: no such table: fornitori\n");
+    EXPECT_EQ(outcome.errors, "Importa: the import stopped: fornitori, row F001: no such table: fornitori\n");
+}
+
+// Another program (the engine's own shell) reads the target while the user starts the
+// import: the commit is refused after the program's wait, the error box shows; with the
+// reader gone, the user starts again and the run completes; after the program has ended
+// every row is there once and the status tells the last run's success.
+TEST_F(ImportaExitStatus, ARetryAfterAReaderHeldTheTargetKeepsEveryRowOnce)
+{
+    if (!TestDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    if (std::system("command -v sqlite3 > /dev/null") != 0)
+        GTEST_SKIP() << "the engine's shell is not installed";
+    TestDisplay display(360);
+    ASSERT_NE(display.Start(), nullptr);
+    displayName_ = display.Name();
+    const std::string read = InFolder("reader-output");
+    // The shell's input stays open (so its read transaction too) until it is closed here; the
+    // program started later must not inherit it.
+    FILE* reader = popen(("sqlite3 '" + InFolder("Dati/tables.sqlite3") + "' > '" + read + "'").c_str(), "we");
+    ASSERT_NE(reader, nullptr);
+    fputs("BEGIN; SELECT count(*) FROM fornitori;\n", reader);
+    fflush(reader);
+    auto hasRead = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(read, ec);
+        return !ec && size > 0;
+    };
+    for (int i = 0; i < 500 && !hasRead(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(hasRead()) << "the reader is in the middle of its read";
+    bool used = false;
+    ProgramOutcome outcome = Run(
+        display,
+        [&](DialogUser& at) {
+            const bool failed = ImportCustomersAndSuppliers({"Importazione dati"}, [&](int) {
+                pclose(reader);
+                reader = nullptr;
+            })(at);
+            at.Click(kStartButton);
+            return failed && at.AnswerBoxes({"Procedura di importazione clienti", kDialogCaption});
+        },
+        used);
+    if (reader)
+        pclose(reader);
+    EXPECT_TRUE(used) << "the error box, then the duplicate and completion boxes of the retry";
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "Importa: the import stopped: database is locked\n");
+    EXPECT_EQ(Target("select count(*), count(distinct codice) from fornitori"), (TextRows{{"3", "3"}}));
+    EXPECT_EQ(Target("select count(*) > 0 and count(*) = count(distinct codice) from clienti"), (TextRows{{"1"}}));
 }
 
 } // namespace

@@ -201,33 +201,57 @@ TEST_F(UpgradeProgram, FailureOnTheLastStatementRollsBackBothDatabases)
 }
 
 // The label keeps its text; whoever supports the user finds the engine's reason on
-// standard error, one line, whatever the cause.
+// standard error, one line, whatever the cause. A table is named as its database knows it,
+// with the database's file.
 TEST_F(UpgradeProgram, FailureSaysTheEnginesReasonOnStandardError)
 {
+    const std::string appPath = (GetCurrentDir() + "\\").c_str();
     const struct {
-        const char* change;  // on the report database, before the run
-        const char* reason;
+        const char* data;   // changes of the data, before the run, and after it
+        const char* report; // a change of the report database, before the run
+        const char* undo;
+        std::string reason;
     } cases[] = {
-        {nullptr, "Upgrade: the upgrade failed: duplicate column name: CheckA"},
-        {"DROP TABLE [Ricevuta Fiscale-Intestazione]",
-         "Upgrade: the upgrade failed: no such table: report.Ricevuta Fiscale-Intestazione"},
+        {"ALTER TABLE clienti ADD CheckA SMALLINT", nullptr, "ALTER TABLE clienti DROP COLUMN CheckA",
+         "Upgrade: the upgrade failed: duplicate column name: CheckA\n"},
+        {"ALTER TABLE clienti RENAME TO clienti_altri", nullptr, "ALTER TABLE clienti_altri RENAME TO clienti",
+         "Upgrade: the upgrade failed: no such table: clienti (in " + appPath + "Dati)\n"},
+        {nullptr, "DROP TABLE [Ricevuta Fiscale-Intestazione]", nullptr,
+         "Upgrade: the upgrade failed: no such table: Ricevuta Fiscale-Intestazione (in " + appPath +
+             "ComponenteStampa\\RPTDATA.mdb)\n"},
     };
     for (const auto& c : cases) {
-        if (c.change)
-            OpenReport()->Execute(c.change);
-        else
-            OpenData()->Execute("ALTER TABLE clienti ADD CheckA SMALLINT");
+        if (c.data)
+            OpenData()->Execute(c.data);
+        if (c.report)
+            OpenReport()->Execute(c.report);
         testing::internal::CaptureStderr();
         TForm1* form = StartAndUpgrade();
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(form->Label2->Caption(), kFailed) << c.reason;
         EXPECT_TRUE(boxes.empty()) << c.reason;
         StopProgram();
-        EXPECT_EQ(errors.rfind(c.reason, 0), 0u) << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-        if (!c.change)
-            OpenData()->Execute("ALTER TABLE clienti DROP COLUMN CheckA");
+        EXPECT_EQ(errors, c.reason);
+        if (c.undo)
+            OpenData()->Execute(c.undo);
     }
+}
+
+// A data table missing while the report database holds a table of that name: the data
+// statement reaches no other file; the upgrade fails and neither database changes.
+TEST_F(UpgradeProgram, DataTableMissingFailsEvenWhenTheReportHoldsItsName)
+{
+    OpenData()->Execute("DROP TABLE clienti");
+    OpenReport()->Execute("CREATE TABLE clienti (ID COUNTER, Nome TEXT(20))");
+    const std::string report = InFolder("ComponenteStampa/RPTDATA.mdb"), data = InFolder("Dati/tables.sqlite3");
+    const std::string reportBefore = Bytes(report), dataBefore = Bytes(data);
+    TForm1* form = StartAndUpgrade();
+    EXPECT_EQ(form->Label2->Caption(), kFailed);
+    EXPECT_TRUE(form->RunFailed());
+    StopProgram();
+    EXPECT_EQ(Bytes(report), reportBefore);
+    EXPECT_EQ(Bytes(data), dataBefore);
+    EXPECT_FALSE(Runs(*OpenReport(), "select CheckA from clienti"));
 }
 
 // A genuine Access report database is only read: the upgrade, which must write it, fails

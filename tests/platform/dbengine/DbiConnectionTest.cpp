@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -335,3 +336,37 @@ TEST(DbiConnectionText, EveryTextTypeKeepsNumberLikeTextInBothDialects)
 }
 
 } // namespace
+
+// The tables' file, missing when the connection opened, cannot be made at the first change
+// (a folder stands in its way): the change fails with the reason and the connection stays
+// usable as before, with no transaction open; once the way is clear the change is made.
+TEST(MissingTablesFile, ThatCannotBeMadeLeavesTheConnectionUsable)
+{
+    TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "tables.sqlite3";
+    auto db = DbiOpenDatabase("STANDARD", {"PATH=" + folder.Path().string()}, false);
+    std::filesystem::create_directory(file);
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        if (inTransaction)
+            db->StartTransaction();
+        try {
+            db->Execute("CREATE TABLE t (a INTEGER)");
+            ADD_FAILURE() << "the file was made";
+        } catch (const EDbiError& e) {
+            EXPECT_NE(std::string(e.Message().c_str()).find("Cannot open database"), std::string::npos)
+                << e.Message().c_str();
+        }
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_THROW(db->Execute("select * from t"), EDbiError);
+    }
+    std::filesystem::remove(file);
+    db->Execute("CREATE TABLE t (a INTEGER)");
+    db->Execute("insert into t values(1)");
+    EXPECT_EQ(DbiOpenDatabase("STANDARD", {"PATH=" + folder.Path().string()}, true)
+                  ->Execute("select count(*) from t")
+                  .rows.at(0)
+                  .at(0)
+                  .integer,
+              1);
+}

@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ALTER TABLE report.[DDT-Intestazione] ADD COLUMN Ritenuta TEXT (255) CONSTRAINT "
                      "\"value too long for column Ritenuta (255)\" CHECK (length(Ritenuta) <= 255)",
                      "ALTER TABLE report.[DDT-Intestazione] ADD COLUMN Nota MEMO TEXT"}},
+        // A quoted file name after the schema of the connection's own database.
+        Translation{"ALTER TABLE main.'documenti.db' ADD CheckA SMALLINT, ADD Ritenuta MONEY", SqlDialect::Paradox,
+                    {"ALTER TABLE main.\"documenti\" ADD COLUMN CheckA SMALLINT",
+                     "ALTER TABLE main.\"documenti\" ADD COLUMN Ritenuta MONEY"}},
+        Translation{"update main.'ddt.db' set CheckA = 0", SqlDialect::Paradox,
+                    {"update main.\"ddt\" set CheckA = 0"}},
+        Translation{"select * from \"main\".'clienti.db', [main].'ddt.db' where nome='a.db'", SqlDialect::Paradox,
+                    {"select * from \"main\".\"clienti\", [main].\"ddt\" where nome='a.db'"}},
         // The engine would take these text types for numbers: they get its TEXT after their name.
         Translation{"CREATE TABLE t (a ALPHA(2), m memo, c CHAR(2), l LONGTEXT, v VARCHAR(2), n NUMERIC)",
                     SqlDialect::Paradox,
