@@ -8,7 +8,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrUtils.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,7 +79,12 @@ AnsiString StatementText(const TUpgradeStatement& statement)
                       std::string(text.substr(table)));
 }
 
-bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// A schema name starts a table's name only after a blank or an opening mark; after a letter,
+// a separator or a dot it is part of another word or of a path ("C:\x\report.old\...").
+bool StartsAName(const std::string& message, std::size_t at)
+{
+    return at == 0 || std::string_view(" \t\n(\"'`,").find(message[at - 1]) != std::string_view::npos;
+}
 
 // Takes the schema off every name the message gives through it; true when there was one.
 bool DropSchema(std::string& message, const std::string& schema)
@@ -88,7 +92,7 @@ bool DropSchema(std::string& message, const std::string& schema)
     const std::string prefix = schema + ".";
     bool dropped = false;
     for (std::size_t at = message.find(prefix); at != std::string::npos; at = message.find(prefix, at)) {
-        if (at > 0 && IsNameCharacter(message[at - 1])) {
+        if (!StartsAName(message, at)) {
             at += prefix.size();
             continue;
         }

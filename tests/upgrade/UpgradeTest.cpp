@@ -237,6 +237,31 @@ TEST_F(UpgradeProgram, FailureSaysTheEnginesReasonOnStandardError)
     }
 }
 
+// A folder whose name holds a schema's name and a dot ("report.old") keeps it in the
+// reason line: only names the engine gave through a schema lose it. The attach of a
+// genuine Access report file fails naming the file.
+TEST_F(UpgradeProgram, AFolderNamedLikeASchemaKeepsItsNameInTheReason)
+{
+    const std::filesystem::path genuine = std::filesystem::path(VENDARO_SOURCE_DIR) / ".." / "shared" / "jet" / "nwind.mdb";
+    if (!std::filesystem::is_regular_file(genuine))
+        GTEST_SKIP() << "the genuine Access fixture is missing: no " << genuine.string();
+    const std::string folder = Folder() + "/report.old";
+    std::filesystem::create_directory(folder);
+    MakeSamples(folder, {}, false);
+    UseFolder(folder);
+    const std::string report = InFolder("ComponenteStampa/RPTDATA.mdb");
+    std::filesystem::copy_file(genuine, report, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(report, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    testing::internal::CaptureStderr();
+    TForm1* form = StartAndUpgrade();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(form->Label2->Caption(), kFailed);
+    StopProgram();
+    const std::string file = (GetCurrentDir() + "\\ComponenteStampa\\RPTDATA.mdb").c_str();
+    ASSERT_NE(file.find("\\report.old\\"), std::string::npos) << file;
+    EXPECT_EQ(errors.rfind("Upgrade: the upgrade failed: Cannot attach database " + file + ":", 0), 0u) << errors;
+}
+
 // A data table missing while the report database holds a table of that name: the data
 // statement reaches no other file; the upgrade fails and neither database changes.
 TEST_F(UpgradeProgram, DataTableMissingFailsEvenWhenTheReportHoldsItsName)
