@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Clock.h"
 
+#include <functional>
+
 namespace {
 
 // Records the control messages it receives.
@@ -154,6 +156,39 @@ TEST_F(ControlMessagesTest, RecreatingAWindowKeepsChildrenTextAndState)
     GetWindowTextA(box->Handle(), text, sizeof text);
     EXPECT_STREQ(text, "Anagrafica");
     EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// A canvas used outside painting keeps the context it took; a window destroyed (here made
+// again) takes those contexts back, the windowless child's (taken from its parent's
+// window) too, so the next drawing goes to the new window.
+TEST_F(ControlMessagesTest, ACanvasHoldsNoContextOfADestroyedWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> destroy;
+    };
+    const std::vector<Case> cases = {
+        {"panel made again", [this] { panel->RecreateWnd(); }},
+        {"form made again", [this] { form->RecreateWnd(); }},
+        {"panel's window destroyed", [this] { DestroyWindow(panel->Handle()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->Canvas()->Pixels(0, 0);
+        graphic->Canvas()->Pixels(0, 0);
+        HWND old = panel->Handle();
+        ASSERT_EQ(WindowFromDC(panel->Canvas()->Handle()), old);
+        ASSERT_EQ(WindowFromDC(graphic->Canvas()->Handle()), old);
+        c.destroy();
+        Application->ProcessMessages();
+        EXPECT_FALSE(IsWindow(old));
+        EXPECT_EQ(WindowFromDC(panel->Canvas()->Handle()), panel->Handle());
+        EXPECT_EQ(WindowFromDC(graphic->Canvas()->Handle()), panel->Handle());
+        panel->Canvas()->SetPixels(1, 1, clRed);
+        HDC dc = GetDC(panel->Handle());
+        EXPECT_EQ(GetPixel(dc, 1, 1), static_cast<COLORREF>(clRed));
+        ReleaseDC(panel->Handle(), dc);
+    }
 }
 
 TEST_F(ControlMessagesTest, FreeingAControlTakesItOutOfItsParentAndForm)
