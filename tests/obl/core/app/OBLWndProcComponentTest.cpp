@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,90 @@ TEST_F(OBLWndProcComponentTest, FreeingOrDeletingTheFormWithHooksInPlace)
             delete form;
         EXPECT_EQ(Log(), Notes{});
     }
+}
+
+// Plain code subclassing a window above whatever procedure it has, as programs do with
+// SetWindowLongPtr, handing every message on to the procedure it replaced.
+std::map<HWND, WNDPROC>& PlainPrevious()
+{
+    static std::map<HWND, WNDPROC> previous;
+    return previous;
+}
+
+LRESULT PlainSubclass(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC previous = PlainPrevious()[window];
+    if (msg == WM_NCDESTROY) PlainPrevious().erase(window);
+    return CallWindowProcA(previous, window, msg, wParam, lParam);
+}
+
+void SubclassPlainly(HWND window)
+{
+    PlainPrevious()[window] = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainSubclass));
+}
+
+// How many object instances can still be made.
+int FreeObjectInstances()
+{
+    std::vector<WNDPROC> taken;
+    try {
+        for (;;) taken.push_back(MakeObjectInstance(TWndMethod()));
+    } catch (const EOutOfResources&) {
+    }
+    for (WNDPROC instance : taken) FreeObjectInstance(instance);
+    return static_cast<int>(taken.size());
+}
+
+// Far more forms than there are object instances, each with a hook under a plain
+// subclass, ended in every way: each window's end gives the hook's instance back.
+TEST_F(OBLWndProcComponentTest, AHookUnderAPlainSubclassGoesWithTheWindow)
+{
+    const int available = FreeObjectInstances();
+    for (int round = 0; round < 3 * available; ++round) {
+        TLogForm* form = MakeForm();
+        TLogHook* hook = Hook(form, "a");
+        ASSERT_TRUE(hook->Hooked()) << round;
+        SubclassPlainly(form->Handle());
+        switch (round % 3) {
+        case 0: delete form; break;
+        case 1: form->Free(); break;
+        case 2:
+            DestroyWindow(form->Handle());
+            EXPECT_FALSE(hook->Hooked());
+            hook->Free();
+            form->Free();
+            break;
+        }
+        EXPECT_EQ(FreeObjectInstances(), available) << round;
+    }
+    EXPECT_TRUE(PlainPrevious().empty());
+}
+
+// With no object instance left, hooking raises and leaves the window as it was.
+TEST_F(OBLWndProcComponentTest, AHookThatCannotBeMadeIsReported)
+{
+    TLogForm* form = MakeForm();
+    std::vector<WNDPROC> taken;
+    try {
+        for (;;) taken.push_back(MakeObjectInstance(TWndMethod()));
+    } catch (const EOutOfResources&) {
+    }
+    auto* hook = new TLogHook(form, "a");
+    try {
+        hook->Loaded();
+        ADD_FAILURE() << "hooking without a free object instance did not raise";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), "Out of object instances");
+    }
+    EXPECT_FALSE(hook->Hooked());
+    EXPECT_EQ(Current(form), original);
+    EXPECT_EQ(Probe(form), (Notes{"form probe"}));
+    for (WNDPROC instance : taken) FreeObjectInstance(instance);
+    hook->SetEnabled(false);
+    hook->SetEnabled(true);
+    EXPECT_TRUE(hook->Hooked());
+    form->Free();
 }
 
 TEST_F(OBLWndProcComponentTest, WithoutOwnerNothingIsHooked)
