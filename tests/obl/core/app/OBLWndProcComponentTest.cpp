@@ -5,10 +5,10 @@
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/User.h"
 #include "platform/win/user/UserTesting.h"
+#include "tests/support/WindowProcedures.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -226,39 +226,6 @@ TEST_F(OBLWndProcComponentTest, FreeingOrDeletingTheFormWithHooksInPlace)
     }
 }
 
-// Plain code subclassing a window above whatever procedure it has, as programs do with
-// SetWindowLongPtr, handing every message on to the procedure it replaced.
-std::map<HWND, WNDPROC>& PlainPrevious()
-{
-    static std::map<HWND, WNDPROC> previous;
-    return previous;
-}
-
-LRESULT PlainSubclass(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const WNDPROC previous = PlainPrevious()[window];
-    if (msg == WM_NCDESTROY) PlainPrevious().erase(window);
-    return CallWindowProcA(previous, window, msg, wParam, lParam);
-}
-
-void SubclassPlainly(HWND window)
-{
-    PlainPrevious()[window] = reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
-    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainSubclass));
-}
-
-// How many object instances can still be made.
-int FreeObjectInstances()
-{
-    std::vector<WNDPROC> taken;
-    try {
-        for (;;) taken.push_back(MakeObjectInstance(TWndMethod()));
-    } catch (const EOutOfResources&) {
-    }
-    for (WNDPROC instance : taken) FreeObjectInstance(instance);
-    return static_cast<int>(taken.size());
-}
-
 // Far more forms than there are object instances, each with a hook under a plain
 // subclass, ended in every way: each window's end gives the hook's instance back.
 TEST_F(OBLWndProcComponentTest, AHookUnderAPlainSubclassGoesWithTheWindow)
@@ -288,11 +255,7 @@ TEST_F(OBLWndProcComponentTest, AHookUnderAPlainSubclassGoesWithTheWindow)
 TEST_F(OBLWndProcComponentTest, AHookThatCannotBeMadeIsReported)
 {
     TLogForm* form = MakeForm();
-    std::vector<WNDPROC> taken;
-    try {
-        for (;;) taken.push_back(MakeObjectInstance(TWndMethod()));
-    } catch (const EOutOfResources&) {
-    }
+    const std::vector<WNDPROC> taken = TakeObjectInstances();
     auto* hook = new TLogHook(form, "a");
     try {
         hook->Loaded();
@@ -303,7 +266,7 @@ TEST_F(OBLWndProcComponentTest, AHookThatCannotBeMadeIsReported)
     EXPECT_FALSE(hook->Hooked());
     EXPECT_EQ(Current(form), original);
     EXPECT_EQ(Probe(form), (Notes{"form probe"}));
-    for (WNDPROC instance : taken) FreeObjectInstance(instance);
+    GiveObjectInstances(taken);
     hook->SetEnabled(false);
     hook->SetEnabled(true);
     EXPECT_TRUE(hook->Hooked());
