@@ -536,6 +536,8 @@ TEST_F(AutoCompleteTest, TheFormsWindowMadeAgainWithTheDropDownOpen)
     Focus(edit_);
     EXPECT_TRUE(edit_->Focused());
     EXPECT_EQ(WindowFromDC(edit_->Canvas()->Handle()), edit_->Handle());
+    // Leaving closed the drop-down and selected the whole text: typing goes on at its end.
+    Key(VK_END);
     Type("l");
     EXPECT_EQ(Text(), "Bol");
     EXPECT_THAT(Shown(), ElementsAre("Bologna", "Bolzano"));

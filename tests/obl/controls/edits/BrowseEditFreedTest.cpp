@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -14,6 +16,30 @@ using ::testing::ElementsAreArray;
 
 enum class TFreed { Edit, Dialog, Form };
 enum class TWhen { BeforeBrowse, Execute, InTheBrowser, Browse };
+
+// Logs the edit's events into the fixture's log and frees what it is told at its step.
+class TStepFreer : public TObject {
+    VENDARO_CLASS(TStepFreer, TObject)
+public:
+    void Before(TObject*)
+    {
+        log->events.push_back("before");
+        At(TWhen::BeforeBrowse);
+    }
+    void Browse(TObject* sender)
+    {
+        log->Browse(sender);
+        At(TWhen::Browse);
+    }
+    void At(TWhen step)
+    {
+        if (step == when) free();
+    }
+
+    TBrowseLog* log = nullptr;
+    TWhen when = TWhen::BeforeBrowse;
+    std::function<void()> free;
+};
 
 class BrowseEditFreedTest : public BrowseEditFixture {
 protected:
@@ -29,36 +55,26 @@ protected:
     void RunCase(TFreed freed, TWhen when)
     {
         log_.events.clear();
-        edit_->SetOnBeforeBrowse(TNotifyEvent(this, &BrowseEditFreedTest::Before));
+        freer_.log = &log_;
+        freer_.when = when;
+        freer_.free = [this, freed] { FreeOne(freed); };
+        edit_->SetOnBeforeBrowse(TNotifyEvent(&freer_, &TStepFreer::Before));
+        edit_->SetOnBrowse(TNotifyEvent(&freer_, &TStepFreer::Browse));
+        edit_->SetOnExecute(TOBLBrowseExecuteEvent(&log_, &TBrowseLog::Execute));
         log_.onExecute = [this](TOBLBrowseDlg* dialog) {
             dialog_ = dialog;
-            if (when_ == TWhen::Execute) FreeOne(freed_);
+            freer_.At(TWhen::Execute);
         };
-        freed_ = freed;
-        when_ = when;
         UserSetFolderBrowseResponder([this](HWND) {
             log_.events.push_back("browser");
-            if (when_ == TWhen::InTheBrowser) FreeOne(freed_);
+            freer_.At(TWhen::InTheBrowser);
             return std::optional<AnsiString>("C:\\Dati");
         });
-        edit_->SetOnBrowse(TNotifyEvent(this, &BrowseEditFreedTest::Browse));
         ClickButton();
     }
 
-    void Before(TObject*)
-    {
-        log_.events.push_back("before");
-        if (when_ == TWhen::BeforeBrowse) FreeOne(freed_);
-    }
-    void Browse(TObject* sender)
-    {
-        log_.Browse(sender);
-        if (when_ == TWhen::Browse) FreeOne(freed_);
-    }
-
     TOBLBrowseDlg* dialog_ = nullptr;
-    TFreed freed_ = TFreed::Edit;
-    TWhen when_ = TWhen::BeforeBrowse;
+    TStepFreer freer_;
 };
 
 TEST_F(BrowseEditFreedTest, EachStepMayFreeTheEditItsDialogOrTheirForm)
@@ -81,6 +97,7 @@ TEST_F(BrowseEditFreedTest, EachStepMayFreeTheEditItsDialogOrTheirForm)
         {"edit after browsing", TFreed::Edit, TWhen::Browse, {"before", "execute", "browser", "browse:C:\\Dati"}},
         {"form after browsing", TFreed::Form, TWhen::Browse, {"before", "execute", "browser", "browse:C:\\Dati"}},
     };
+    std::weak_ptr<const void> previous;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!form_) {
@@ -88,7 +105,11 @@ TEST_F(BrowseEditFreedTest, EachStepMayFreeTheEditItsDialogOrTheirForm)
             form_->SetBounds(20, 20, 300, 200);
             form_->Show();
         }
+        // One browse edit at a time: the one of the case before goes, when it is still there.
+        if (!previous.expired())
+            delete edit_;
         edit_ = NewEdit(10, 70, 200);
+        previous = edit_->Liveness();
         const int components = form_->ComponentCount();
         RunCase(c.freed, c.when);
         EXPECT_THAT(log_.events, ElementsAreArray(c.events));

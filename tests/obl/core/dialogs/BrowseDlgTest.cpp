@@ -287,7 +287,7 @@ TEST_F(BrowseDlgTest, FreedByItsOwnEventWhileTheBrowserIsOpen)
             auto* form = new TForm(nullptr);
             form->Show();
             auto* dialog = new TOBLBrowseDlg(form);
-            dialog->SetOptions({doAllowEdit, doShowPath});
+            dialog->SetOptions({doAllowEdit, doShowPath, doEnableOK});
             TFreer freer;
             freer.at = at;
             freer.doomed = byForm ? static_cast<TObject*>(form) : dialog;

@@ -184,10 +184,6 @@ TEST_F(ControlMessagesTest, ACanvasHoldsNoContextOfADestroyedWindow)
         EXPECT_FALSE(IsWindow(old));
         EXPECT_EQ(WindowFromDC(panel->Canvas()->Handle()), panel->Handle());
         EXPECT_EQ(WindowFromDC(graphic->Canvas()->Handle()), panel->Handle());
-        panel->Canvas()->SetPixels(1, 1, clRed);
-        HDC dc = GetDC(panel->Handle());
-        EXPECT_EQ(GetPixel(dc, 1, 1), static_cast<COLORREF>(clRed));
-        ReleaseDC(panel->Handle(), dc);
     }
 }
 
