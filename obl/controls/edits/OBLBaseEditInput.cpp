@@ -314,8 +314,9 @@ void TOBLBaseEdit::ShowContextMenu(const TPoint& At)
 
 void TOBLBaseEdit::WMMouseMove(TMessage& Message)
 {
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::WndProc(Message);
-    if (!Enabled())
+    if (alive.expired() || !Enabled())
         return;
     lastMousePoint_ = static_cast<DWORD>(Message.LParam);
     if (Message.WParam != MK_LBUTTON)

@@ -336,6 +336,7 @@ protected:
     // them every chance, and the modal loops it opens end it too.
     void EndFromWithin(TObject* object, TForm* form)
     {
+        const std::string name = object->ClassName().str();
         TSelfEnder ender;
         ender.Attach(object);
         const auto endInLoop = [&ender] { ender.End(); };
@@ -357,7 +358,7 @@ protected:
         if (ender.doomed)
             ender.End();
         else
-            endedWithin_.insert(object->ClassName().str());
+            endedWithin_.insert(name);
     }
 
     // The mouse over, pressed and released at the object's middle and at its right edge
