@@ -817,16 +817,18 @@ void TWinControl::KeyMessage(TMessage& message)
 {
     // A form with KeyPreview sees its controls' keys first; a key zeroed by a handler is
     // not passed on.
+    // A handler may free the control: its key then goes no further.
     TCustomForm* form = GetParentForm();
     TWinControl* preview = form && form != this && form->KeyPreview() ? form : nullptr;
+    const std::weak_ptr<const void> alive = Liveness();
     UINT msg = message.Msg;
     if (msg == WM_CHAR) {
         auto key = static_cast<char>(message.WParam);
         if (preview)
             preview->KeyPress(key);
-        if (key != 0)
+        if (key != 0 && !alive.expired())
             KeyPress(key);
-        if (key == 0)
+        if (key == 0 || alive.expired())
             return;
         message.WParam = static_cast<unsigned char>(key);
     } else {
@@ -835,9 +837,9 @@ void TWinControl::KeyMessage(TMessage& message)
         bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
         if (preview)
             down ? preview->KeyDown(key, shift) : preview->KeyUp(key, shift);
-        if (key != 0)
+        if (key != 0 && !alive.expired())
             down ? KeyDown(key, shift) : KeyUp(key, shift);
-        if (key == 0)
+        if (key == 0 || alive.expired())
             return;
         message.WParam = key;
     }

@@ -302,6 +302,9 @@ private:
     // The timer stopped and a drag ended (the screen cursor back); true when it was one.
     bool EndPress();
     void RestoreThemedBorder();
+    // Hands the message to the inherited handling; false when a handler reached through
+    // it (OnEnter, OnExit, OnResize, OnDblClick ...) freed the edit.
+    bool PassOn(TMessage& Message);
     void WMMouseMove(TMessage& Message);
     void WMLButtonDown(TMessage& Message);
     void WMLButtonUp(TMessage& Message);

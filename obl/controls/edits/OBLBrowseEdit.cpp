@@ -89,8 +89,10 @@ void TOBLBrowseEdit::WndProc(TMessage& Message)
 
 void TOBLBrowseEdit::DoEnter()
 {
+    // OnEnter may free the edit.
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::DoEnter();
-    if (minimizeName_) RestoreFullPath();
+    if (!alive.expired() && minimizeName_) RestoreFullPath();
 }
 
 void TOBLBrowseEdit::DoExit()

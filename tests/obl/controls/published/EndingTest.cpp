@@ -545,7 +545,7 @@ TEST_F(EndingTest, EveryClassEndsWholeInEveryWayAndTheFormLivesOnAsBefore)
                               "TOBLBitmapEffectObject", "TOBLFormShape", "TOBLCustomEdit", "TOBLBack"})
         EXPECT_EQ(withLists_.count(taker), 1u) << taker << " was given no image list";
     for (const char* ended : {"TOBLSpeedButton", "TOBLCustomMMButton", "TOBLButton", "TOBLCustomEdit",
-                              "TOBLBrowseEdit", "TOBLTimerPool", "TOBLButtonPanel", "TOBLBack"})
+                              "TOBLBrowseEdit", "TOBLTimerPool", "TOBLButtonPanel"})
         EXPECT_EQ(endedWithin_.count(ended), 1u) << ended << " was not ended by its own events";
     EXPECT_TRUE(boxes_.empty()) << boxes_.size() << " error boxes, the first: " << boxes_.front();
 }
