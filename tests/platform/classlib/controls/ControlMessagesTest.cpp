@@ -187,6 +187,52 @@ TEST_F(ControlMessagesTest, ACanvasHoldsNoContextOfADestroyedWindow)
     }
 }
 
+// Frees the control its handlers belong to, from whichever comes first.
+class TFreeingHandlers : public TObject {
+public:
+    void Enter(TObject*) { End(); }
+    void KeyDown(TObject*, WORD&, TShiftState) { End(); }
+    void KeyPress(TObject*, char&) { End(); }
+    void End()
+    {
+        delete doomed;
+        doomed = nullptr;
+    }
+    TControl* doomed = nullptr;
+};
+
+// A control freed by its own OnEnter, OnKeyDown or OnKeyPress: the focus change and the
+// key go no further, and nothing of the control is touched again (the sanitizer build
+// checks that); the form goes on.
+TEST_F(ControlMessagesTest, AControlFreedByItsFocusOrKeyHandler)
+{
+    for (const char* handler : {"OnEnter", "OnKeyDown", "OnKeyPress"}) {
+        SCOPED_TRACE(handler);
+        auto* edit = new TEdit(form);
+        edit->SetParent(panel);
+        TFreeingHandlers freer;
+        freer.doomed = edit;
+        const std::string name = handler;
+        if (name == "OnEnter") {
+            edit->SetOnEnter(TNotifyEvent(&freer, &TFreeingHandlers::Enter));
+            edit->SetFocus();
+        } else {
+            edit->SetFocus();
+            if (name == "OnKeyDown")
+                edit->SetOnKeyDown(TKeyEvent(&freer, &TFreeingHandlers::KeyDown));
+            else
+                edit->SetOnKeyPress(TKeyPressEvent(&freer, &TFreeingHandlers::KeyPress));
+            const HWND window = edit->Handle();
+            SendMessageA(window, name == "OnKeyDown" ? WM_KEYDOWN : WM_CHAR, 'a', 0);
+        }
+        Application->ProcessMessages();
+        EXPECT_EQ(freer.doomed, nullptr);
+        EXPECT_EQ(form->ActiveControl() == nullptr || form->ActiveControl() == panel, true);
+        panel->SetFocus();
+        EXPECT_EQ(form->ActiveControl(), panel);
+    }
+}
+
 TEST_F(ControlMessagesTest, FreeingAControlTakesItOutOfItsParentAndForm)
 {
     auto* edit = new TEdit(form);
