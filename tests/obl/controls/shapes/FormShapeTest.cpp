@@ -14,6 +14,7 @@
 #include "platform/win/user/Dialogs.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/UserTesting.h"
+#include "tests/support/WindowProcedures.h"
 
 #include <gtest/gtest.h>
 
@@ -728,6 +729,49 @@ TEST_F(FormShape, ShapesLeaveTheFormsDispatchInAnyOrder)
     EXPECT_GT(form_->sizes, sizes) << "messages still reach the form";
     EXPECT_FALSE(WindowRgn());
     FreeAndNil(form_);
+}
+
+} // namespace
+
+namespace {
+
+// With no object instance free the shape cannot hook: each try is reported, and the form
+// still gets its own size and show messages (its controls are aligned); once instances are
+// free again the shape hooks at the form's next size.
+TEST_F(FormShape, AShapeThatCannotHookLeavesTheFormItsMessages)
+{
+    std::vector<std::string> boxes;
+    UserSetMessageBoxResponder([&](const MessageBoxRequest& request) {
+        boxes.push_back(request.text.str());
+        return IDOK;
+    });
+    auto* filler = new TEdit(form_);
+    filler->SetParent(form_);
+    filler->SetAlign(alClient);
+    const std::vector<WNDPROC> taken = TakeObjectInstances();
+    TOBLFormShape* shape = nullptr;
+    try {
+        shape = MakeShape(rsRoundRect);
+        ADD_FAILURE() << "hooking without a free object instance did not raise";
+    } catch (const EOutOfResources&) {
+    }
+    shape = static_cast<TOBLFormShape*>(form_->Components(form_->ComponentCount() - 1));
+    form_->Show();
+    const int sizes = form_->sizes;
+    form_->SetBounds(100, 80, 300, 250);
+    EXPECT_EQ(form_->sizes, sizes + 1);
+    EXPECT_EQ(filler->Width(), form_->ClientWidth());
+    EXPECT_EQ(filler->Height(), form_->ClientHeight());
+    EXPECT_FALSE(shape->Hooked());
+    ASSERT_FALSE(boxes.empty());
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box, "Out of object instances.");
+    GiveObjectInstances(taken);
+    boxes.clear();
+    form_->SetBounds(100, 80, 320, 260);
+    EXPECT_TRUE(shape->Hooked());
+    EXPECT_TRUE(boxes.empty());
+    UserSetMessageBoxResponder(nullptr);
 }
 
 } // namespace
