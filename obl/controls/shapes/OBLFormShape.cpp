@@ -209,9 +209,14 @@ void TOBLFormShape::FormHasWindow()
 {
     TCustomForm* form = Form();
     if (hooking_ || Hooked() || !Enabled() || Designing() || ComponentState().Contains(csLoading) || !form ||
-        !form->HandleAllocated() || form->ComponentState().Contains(csDestroying))
+        !form->HandleAllocated() || form->ComponentState().Contains(csDestroying) || form->Handle() == unhookable_)
         return;
-    Init();
+    try {
+        Init();
+    } catch (...) {
+        unhookable_ = form->Handle();
+        throw;
+    }
     ReRegion();
 }
 

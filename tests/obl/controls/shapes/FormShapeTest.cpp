@@ -735,9 +735,9 @@ TEST_F(FormShape, ShapesLeaveTheFormsDispatchInAnyOrder)
 
 namespace {
 
-// With no object instance free the shape cannot hook: each try is reported, and the form
-// still gets its own size and show messages (its controls are aligned); once instances are
-// free again the shape hooks at the form's next size.
+// With no object instance free the shape cannot hook: that is reported once for the
+// window, and the form still gets its own size and show messages (its controls are
+// aligned); the form's next window is hooked.
 TEST_F(FormShape, AShapeThatCannotHookLeavesTheFormItsMessages)
 {
     std::vector<std::string> boxes;
@@ -763,15 +763,38 @@ TEST_F(FormShape, AShapeThatCannotHookLeavesTheFormItsMessages)
     EXPECT_EQ(filler->Width(), form_->ClientWidth());
     EXPECT_EQ(filler->Height(), form_->ClientHeight());
     EXPECT_FALSE(shape->Hooked());
-    ASSERT_FALSE(boxes.empty());
-    for (const std::string& box : boxes)
-        EXPECT_EQ(box, "Out of object instances.");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Out of object instances."}) << "reported once for the window";
     GiveObjectInstances(taken);
-    boxes.clear();
     form_->SetBounds(100, 80, 320, 260);
-    EXPECT_TRUE(shape->Hooked());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(shape->Hooked()) << "the window that failed is not tried again";
+    form_->RecreateWnd();
+    form_->SetBounds(100, 80, 300, 250);
+    EXPECT_TRUE(shape->Hooked()) << "a new window is";
+    EXPECT_EQ(boxes.size(), 1u);
     UserSetMessageBoxResponder(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A shape read with its form while no object instance is free: the read reports it, and
+// showing and sizing the form with a real error box (whose closing activates the form
+// again) reports no more and ends; given instances, the shape hooks when enabled anew.
+TEST_F(FormShapeDescription, AShapeReadWithoutAFreeInstanceEndsItsReports)
+{
+    const std::vector<WNDPROC> taken = TakeObjectInstances();
+    EXPECT_THROW(Read(Described("    Region.Shape = rsDiamond\n")), Exception);
+    auto* shape = static_cast<TOBLFormShape*>(form_->FindComponent("Shape1"));
+    ASSERT_NE(shape, nullptr);
+    form_->Show();
+    form_->SetBounds(100, 80, 300, 250);
+    EXPECT_FALSE(shape->Hooked());
+    GiveObjectInstances(taken);
+    shape->SetEnabled(false);
+    shape->SetEnabled(true);
+    EXPECT_TRUE(shape->Hooked());
+    EXPECT_TRUE(WindowRgn());
 }
 
 } // namespace
