@@ -9,6 +9,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 VENDARO_EXCEPTION(EStringListError, EListError);
@@ -494,6 +495,9 @@ public:
     void RemoveComponent(TComponent* component);
     void DestroyComponents();
     void Destroying();
+    // Expires when the component is destroyed: code that runs an event handler or a modal
+    // loop (either may free the component) checks it before it touches the component again.
+    std::weak_ptr<const void> Liveness() const { return life_; }
 
     // Asks to be told (Notification opRemove) when the other component goes; mutual.
     void FreeNotification(TComponent* component);
@@ -544,6 +548,7 @@ private:
     TComponentState state_;
     TComponentStyle style_{csInheritable};
     bool released_ = false;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 bool IsValidIdent(const AnsiString& ident);

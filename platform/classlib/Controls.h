@@ -232,9 +232,6 @@ public:
     void SetControlState(TControlState v) { controlState_ = v; }
     bool MouseCapture() const;
     void SetMouseCapture(bool v);
-    // Expires when the control is destroyed: code that runs an event handler (which may
-    // free the control) checks it before it touches the control again.
-    std::weak_ptr<const void> Liveness() const { return life_; }
 
     // Sends the message to the control's own WndProc and answers its result.
     LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -347,7 +344,6 @@ private:
     TBiDiMode biDiMode_ = bdLeftToRight;
     bool parentBiDiMode_ = true;
     TWndMethod windowProc_;
-    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     TNotifyEvent onClick_, onDblClick_, onResize_;
     TMouseEvent onMouseDown_, onMouseUp_;
     TMouseMoveEvent onMouseMove_;
@@ -510,7 +506,9 @@ private:
 
 // ---------------------------------------------------------------------------------------
 // TControlCanvas: a canvas over a control's pixels. For a windowless control the context is
-// the parent window's, moved to the control's origin and clipped to it.
+// the parent window's, moved to the control's origin and clipped to it. A context taken
+// from a window is given back at the latest when that window is destroyed, so a control
+// whose window is made again draws on the new one.
 
 class TControlCanvas : public TCanvas {
     VENDARO_CLASS(TControlCanvas, TCanvas)
@@ -521,6 +519,8 @@ public:
     void SetControl(TControl* v);
     // Gives the context back to its window.
     void FreeHandle();
+    // Every control canvas holding a context of that window gives it back.
+    static void FreeWindowContexts(HWND window);
 
 protected:
     void CreateHandle() override;

@@ -19,6 +19,13 @@ bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELA
 
 LPARAM PackPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
+// The control canvases that hold a context they took from a window.
+std::vector<TControlCanvas*>& CanvasesWithContexts()
+{
+    static std::vector<TControlCanvas*> canvases;
+    return canvases;
+}
+
 } // namespace
 
 // Every control window's procedure (the class library's main window procedure): finds the
@@ -45,6 +52,8 @@ LRESULT ControlWindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lPar
             throw;
         Application->HandleException(control);
     }
+    if (msg == WM_NCDESTROY)
+        TControlCanvas::FreeWindowContexts(window);
     if (msg == WM_NCDESTROY && control->handle_ == window) {
         RemovePropA(window, kControlProperty);
         control->handle_ = nullptr;
@@ -808,16 +817,18 @@ void TWinControl::KeyMessage(TMessage& message)
 {
     // A form with KeyPreview sees its controls' keys first; a key zeroed by a handler is
     // not passed on.
+    // A handler may free the control: its key then goes no further.
     TCustomForm* form = GetParentForm();
     TWinControl* preview = form && form != this && form->KeyPreview() ? form : nullptr;
+    const std::weak_ptr<const void> alive = Liveness();
     UINT msg = message.Msg;
     if (msg == WM_CHAR) {
         auto key = static_cast<char>(message.WParam);
         if (preview)
             preview->KeyPress(key);
-        if (key != 0)
+        if (key != 0 && !alive.expired())
             KeyPress(key);
-        if (key == 0)
+        if (key == 0 || alive.expired())
             return;
         message.WParam = static_cast<unsigned char>(key);
     } else {
@@ -826,9 +837,9 @@ void TWinControl::KeyMessage(TMessage& message)
         bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
         if (preview)
             down ? preview->KeyDown(key, shift) : preview->KeyUp(key, shift);
-        if (key != 0)
+        if (key != 0 && !alive.expired())
             down ? KeyDown(key, shift) : KeyUp(key, shift);
-        if (key == 0)
+        if (key == 0 || alive.expired())
             return;
         message.WParam = key;
     }
@@ -1005,9 +1016,21 @@ void TControlCanvas::FreeHandle()
         return;
     HDC dc = dc_;
     dc_ = nullptr;
+    auto& held = CanvasesWithContexts();
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
     SetHandle(nullptr);
     ReleaseDC(window_, dc);
     window_ = nullptr;
+}
+
+void TControlCanvas::FreeWindowContexts(HWND window)
+{
+    std::vector<TControlCanvas*> doomed;
+    for (TControlCanvas* canvas : CanvasesWithContexts())
+        if (canvas->window_ == window)
+            doomed.push_back(canvas);
+    for (TControlCanvas* canvas : doomed)
+        canvas->FreeHandle();
 }
 
 void TControlCanvas::CreateHandle()
@@ -1026,6 +1049,8 @@ void TControlCanvas::CreateHandle()
         SetViewportOrgEx(dc_, control_->Left(), control_->Top(), nullptr);
         IntersectClipRect(dc_, 0, 0, control_->Width(), control_->Height());
     }
+    if (dc_)
+        CanvasesWithContexts().push_back(this);
     SetHandle(dc_);
 }
 

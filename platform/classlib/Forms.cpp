@@ -302,10 +302,18 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
     if (control->ControlState().Contains(csFocusing))
         return true;
     control->SetControlState(control->ControlState() + TControlState{csFocusing});
+    // The handlers of CM_EXIT and CM_ENTER may free the control: then the focus goes
+    // nowhere and the control is not touched again.
+    const std::weak_ptr<const void> alive = control->Liveness();
     struct Clear {
         TWinControl* c;
-        ~Clear() { c->SetControlState(c->ControlState() - TControlState{csFocusing}); }
-    } clear{control};
+        const std::weak_ptr<const void>& alive;
+        ~Clear()
+        {
+            if (!alive.expired())
+                c->SetControlState(c->ControlState() - TControlState{csFocusing});
+        }
+    } clear{control, alive};
     if (!focusedControl_)
         focusedControl_ = this;
     if (focusedControl_ == control)
@@ -313,7 +321,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
     while (focusedControl_ && !focusedControl_->ContainsControl(control)) {
         HWND window = focusedControl_->Handle();
         focusedControl_ = focusedControl_->Parent();
-        if (!SendFocusMessage(window, CM_EXIT))
+        if (!SendFocusMessage(window, CM_EXIT) || alive.expired())
             return false;
     }
     while (focusedControl_ != control) {
@@ -321,7 +329,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
         while (step->Parent() != focusedControl_)
             step = step->Parent();
         focusedControl_ = step;
-        if (!SendFocusMessage(step->Handle(), CM_ENTER))
+        if (!SendFocusMessage(step->Handle(), CM_ENTER) || alive.expired())
             return false;
     }
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));

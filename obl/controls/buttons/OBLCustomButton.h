@@ -72,7 +72,11 @@ public:
     TPopupMenu* DropDownMenu() const { return dropDownMenu_; }
     void SetDropDownMenu(TPopupMenu* Value);
     int DropDownIndent() const { return dropDownIndent_; }
-    void SetDropDownIndent(int Value) { dropDownIndent_ = Value; }
+    // An indent outside the coordinate space is dropped: the menu's screen point moves by it.
+    void SetDropDownIndent(int Value)
+    {
+        if (IsCoordinate(Value)) dropDownIndent_ = Value;
+    }
     bool DropDownRight() const { return dropDownRight_; }
     void SetDropDownRight(bool Value) { dropDownRight_ = Value; }
     TNotifyEvent OnDropDown() const { return onDropDown_; }

@@ -314,6 +314,9 @@ private:
     // Also the destructor's part of the input side.
     bool EndPress();
     void RestoreThemedBorder();
+    // Hands the message to the inherited handling; false when a handler reached through
+    // it (OnEnter, OnExit, OnResize, OnDblClick ...) freed the edit.
+    bool PassOn(TMessage& Message);
     void WMMouseMove(TMessage& Message);
     void WMLButtonDown(TMessage& Message);
     void WMLButtonUp(TMessage& Message);

@@ -56,16 +56,23 @@ AnsiString TextAt(LPARAM Pointer)
 // ---------------------------------------------------------------------------------------
 // Keyboard
 
+// The key handlers (OnKeyDown, OnKeyUp, OnKeyPress) may free the edit.
 void TOBLBaseEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::KeyDown(Key, Shift);
+    if (alive.expired())
+        return;
     FollowModifierKeys(Shift);
     GetCommandKey(Key, Shift);
 }
 
 void TOBLBaseEdit::KeyUp(WORD& Key, TShiftState Shift)
 {
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::KeyUp(Key, Shift);
+    if (alive.expired())
+        return;
     FollowModifierKeys(Shift);
 }
 
@@ -221,7 +228,10 @@ void TOBLBaseEdit::KeyPress(char& Key)
 {
     if (!editEnabled_)
         return;
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::KeyPress(Key);
+    if (alive.expired())
+        return;
     const auto code = static_cast<unsigned char>(Key);
     // Control characters insert nothing: Enter, Tab, Backspace, and DEL (Ctrl+Backspace).
     if (code < 32 || code == 127)
@@ -313,10 +323,16 @@ void TOBLBaseEdit::ShowContextMenu(const TPoint& At)
 // ---------------------------------------------------------------------------------------
 // Mouse
 
+bool TOBLBaseEdit::PassOn(TMessage& Message)
+{
+    const std::weak_ptr<const void> alive = Liveness();
+    inherited::WndProc(Message);
+    return !alive.expired();
+}
+
 void TOBLBaseEdit::WMMouseMove(TMessage& Message)
 {
-    inherited::WndProc(Message);
-    if (!Enabled())
+    if (!PassOn(Message) || !Enabled())
         return;
     lastMousePoint_ = static_cast<DWORD>(Message.LParam);
     if (Message.WParam != MK_LBUTTON)
@@ -430,8 +446,7 @@ void TOBLBaseEdit::WMLButtonUp(TMessage& Message)
 
 void TOBLBaseEdit::WMLButtonDblClk(TMessage& Message)
 {
-    inherited::WndProc(Message);
-    if (!Enabled() || !selectionAllowed_)
+    if (!PassOn(Message) || !Enabled() || !selectionAllowed_)
         return;
     BeginUpdate();
     SelectCurrentWord();
@@ -453,7 +468,8 @@ void TOBLBaseEdit::WMRButtonUp(TMessage& Message)
 
 void TOBLBaseEdit::WMSetFocus(TMessage& Message)
 {
-    inherited::WndProc(Message);
+    if (!PassOn(Message))
+        return;
     FollowModifierKeys();
     CreateBack();
     if (Caret()->Style() == csDefault) {
@@ -484,7 +500,8 @@ void TOBLBaseEdit::WMKillFocus(TMessage& Message)
         selectionHidden_ = true;
         Redraw(-1);
     }
-    inherited::WndProc(Message);
+    if (!PassOn(Message))
+        return;
     if (RedrawOnExit())
         Redraw(-1);
     Caret()->DestroyCaret();
@@ -549,7 +566,8 @@ void TOBLBaseEdit::DoThemeChanged()
 
 void TOBLBaseEdit::CMMouseEnter(TMessage& Message)
 {
-    inherited::WndProc(Message);
+    if (!PassOn(Message))
+        return;
     if (FocusOnMouseAbove() && Enabled()) {
         if (!Focused() && CanFocus())
             SetFocus();
@@ -560,14 +578,14 @@ void TOBLBaseEdit::CMMouseEnter(TMessage& Message)
 
 void TOBLBaseEdit::CMMouseLeave(TMessage& Message)
 {
-    inherited::WndProc(Message);
-    if (UseXP() && Flat())
+    if (PassOn(Message) && UseXP() && Flat())
         Redraw(-1);
 }
 
 void TOBLBaseEdit::WMSize(TMessage& Message)
 {
-    inherited::WndProc(Message);
+    if (!PassOn(Message))
+        return;
     if (Focused())
         CreateBack();
     else

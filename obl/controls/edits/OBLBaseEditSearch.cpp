@@ -10,6 +10,7 @@
 #include "platform/win/user/Dialogs.h"
 
 #include <algorithm>
+#include <memory>
 
 bool TOBLBaseEdit::Search(const AnsiString& SearchText, TOBLSearchStart Start, bool CaseSensitive, bool WholeWord,
                           TOBLSearchDirection Direction)
@@ -76,7 +77,10 @@ bool TOBLBaseEdit::AskWrapAround(TOBLSearchDirection Direction)
 {
     if (!askWrap_ || !Application) return false;
     const AnsiString question = LoadResString(Direction == sdUp ? _IDS_SEARCHMSG1 : _IDS_SEARCHMSG2);
-    return Application->MessageBox(question, LoadResString(_IDS_SEARCH), MB_YESNO) == IDYES;
+    // The box's modal loop may free the edit: then there is nothing to search on.
+    const std::weak_ptr<const void> alive = Liveness();
+    const bool again = Application->MessageBox(question, LoadResString(_IDS_SEARCH), MB_YESNO) == IDYES;
+    return again && !alive.expired();
 }
 
 bool TOBLBaseEdit::SearchAndReplace(const AnsiString& SearchText, const AnsiString& ReplaceText,
@@ -86,6 +90,7 @@ bool TOBLBaseEdit::SearchAndReplace(const AnsiString& SearchText, const AnsiStri
     const AnsiString question = LoadResString(_IDS_REPLACE) + "?";
     bool result = false;
     bool ask = Confirm;
+    const std::weak_ptr<const void> alive = Liveness();
     bool found = Search(SearchText, Start, CaseSensitive, WholeWord, Direction);
     while (found) {
         const int matchStart = selStart_;
@@ -94,6 +99,8 @@ bool TOBLBaseEdit::SearchAndReplace(const AnsiString& SearchText, const AnsiStri
             const TMsgDlgButtons buttons =
                 ReplaceAll ? TMsgDlgButtons{mbYes, mbNo, mbCancel} : TMsgDlgButtons{mbYes, mbNo, mbCancel, mbAll};
             const int answer = MessageDlg(question, mtConfirmation, buttons, 0);
+            // The question's modal loop may free the edit: what was replaced is told.
+            if (alive.expired()) return result;
             if (answer == mrCancel) return false;
             if (answer == mrAll) {
                 // This match and every following one, without asking again: "All" means

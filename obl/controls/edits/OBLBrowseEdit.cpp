@@ -3,6 +3,8 @@
 #include "obl/core/draw/OBLButtonBase.h"
 #include "platform/classlib/FileCtrl.h"
 
+#include <memory>
+
 TOBLBrowseEdit::TOBLBrowseEdit(TComponent* AOwner) : TOBLCustomBrowseEdit(AOwner)
 {
     TBitmap folder;
@@ -92,8 +94,10 @@ void TOBLBrowseEdit::WndProc(TMessage& Message)
 
 void TOBLBrowseEdit::DoEnter()
 {
+    // OnEnter may free the edit.
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::DoEnter();
-    if (minimizeName_) RestoreFullPath();
+    if (!alive.expired() && minimizeName_) RestoreFullPath();
 }
 
 void TOBLBrowseEdit::DoExit()
@@ -108,13 +112,27 @@ void TOBLBrowseEdit::DoExit()
 
 void TOBLBrowseEdit::DoBrowse()
 {
+    const std::weak_ptr<const void> alive = Liveness();
     // A hidden or disabled edit cannot take the focus; it browses all the same.
     if (!Focused() && CanFocus()) SetFocus();
-    // Owned here, so that it goes also when the dialog or a handler raises.
-    TOwned<TOBLBrowseDlg> dialog(new TOBLBrowseDlg(Owner()));
+    if (alive.expired()) return;
+    // Freed here, also when the dialog or a handler raises; a handler may free the edit,
+    // the dialog or the form that owns both, and what is freed is not touched again.
+    auto* dialog = new TOBLBrowseDlg(Owner());
+    struct FreeUnlessFreed {
+        TOBLBrowseDlg* dialog;
+        std::weak_ptr<const void> alive;
+        ~FreeUnlessFreed()
+        {
+            if (!alive.expired()) dialog->Free();
+        }
+    } freeDialog{dialog, dialog->Liveness()};
+    const std::weak_ptr<const void>& dialogAlive = freeDialog.alive;
     dialog->SetStartFolder(startFolder_);
     dialog->SetOptions(options_);
     if (startWithLast_ && !Path().IsEmpty()) dialog->SetPath(Path());
-    if (Assigned(onExecute_)) onExecute_(this, dialog.get());
-    if (dialog->Execute()) SetPath(dialog->SelectedFolder());
+    if (Assigned(onExecute_)) onExecute_(this, dialog);
+    if (alive.expired() || dialogAlive.expired()) return;
+    const bool chosen = dialog->Execute();
+    if (chosen && !alive.expired() && !dialogAlive.expired()) SetPath(dialog->SelectedFolder());
 }

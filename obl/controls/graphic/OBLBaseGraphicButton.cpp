@@ -107,9 +107,11 @@ void TOBLBaseGraphicButton::SetDropDownCombo(bool Value)
     GetChange(this);
 }
 
+// A width outside the coordinate space is dropped, so that the button's width grown or
+// shrunk by it stays in range.
 void TOBLBaseGraphicButton::SetDropDownComboWidth(int Value)
 {
-    if (Value == dropDownComboWidth_)
+    if (Value == dropDownComboWidth_ || !IsCoordinate(Value))
         return;
     if (!Loading() && dropDownCombo_)
         SetWidth(Width() + Value - dropDownComboWidth_);
@@ -128,9 +130,10 @@ void TOBLBaseGraphicButton::SetEnterColor(TColor Value)
     if (Store(enterColor_, Value))
         GetChange(this);
 }
+// An indent outside the coordinate space is dropped: the menu's screen point moves by it.
 void TOBLBaseGraphicButton::SetDropDownIndent(int Value)
 {
-    if (Store(dropDownIndent_, Value))
+    if (IsCoordinate(Value) && Store(dropDownIndent_, Value))
         GetChange(this);
 }
 void TOBLBaseGraphicButton::SetDropDownRight(bool Value)

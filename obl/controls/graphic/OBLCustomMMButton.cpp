@@ -75,7 +75,8 @@ void TOBLCustomMMButton::Publish(TClassBuilder<TOBLCustomMMButton>& c)
     c.Property("QuickDraw", &C::QuickDraw, &C::SetQuickDraw).Default(false);
     c.Property("Pressed", &C::Pressed, &C::SetPressed).Default(false);
     c.Property("DropDownMenu", &C::DropDownMenu, &C::SetDropDown);
-    c.Property("DropDownIndent", &C::DropDownIndent, &C::SetDropDownIndent).Default(0);
+    c.Property("DropDownIndent", &C::DropDownIndent, &C::SetDropDownIndent).Default(0)
+        .ReadRange(MinCoordinate, MaxCoordinate);
     c.Property("DropDownRight", &C::DropDownRight, &C::SetDropDownRight).Default(false);
     c.Property("Transparent", &C::Transparent, &C::SetTransparent).Default(false);
     c.Property("MultiLine", &C::MultiLine, &C::SetMultiLine).Default(false);

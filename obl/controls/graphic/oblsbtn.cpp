@@ -1,6 +1,7 @@
 #include "obl/controls/graphic/oblsbtn.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -177,8 +178,13 @@ void TOBLSpecialButton::Assign(TPersistent* Source)
 void TOBLSpecialButton::DoOnClick(TObject* Sender)
 {
     const int index = Index();
+    // The handler may free this item, with the control that holds its collection; the
+    // watch goes with the item.
+    const std::weak_ptr<const void> alive = watch_->Liveness();
     if (Assigned(onClick_))
         onClick_(this, index);
+    if (alive.expired())
+        return;
     if (auto* host = dynamic_cast<TOBLSpecialButtonsHost*>(OwnerOf(Collection())))
         host->SpecialButtonClicked(btn_, index);
 }

@@ -132,8 +132,10 @@ HPALETTE TOBLCustomPanelFill::GetPalette() { return fillObject_->GetPalette(); }
 
 void TOBLCustomPanelFill::Resize()
 {
+    // OnResize may free the panel.
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::Resize();
-    if (fillObject_->Style() == sfGradient) NotifyControls(CM_COLORCHANGED);
+    if (!alive.expired() && fillObject_->Style() == sfGradient) NotifyControls(CM_COLORCHANGED);
 }
 
 void TOBLCustomPanelFill::WndProc(TMessage& Message)

@@ -76,11 +76,18 @@ private:
         return nullptr;
     }
     // The shape is told before the message goes on: handling the message may free the
-    // shape and this watch with it.
+    // shape and this watch with it. A shape that cannot hook is reported, and the form
+    // still gets its message.
     void Dispatch(TMessage& m)
     {
-        if (shape_ && (m.Msg == WM_SHOWWINDOW || m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_SIZE))
-            shape_->FormHasWindow();
+        if (shape_ && (m.Msg == WM_SHOWWINDOW || m.Msg == WM_WINDOWPOSCHANGED || m.Msg == WM_SIZE)) {
+            try {
+                shape_->FormHasWindow();
+            } catch (...) {
+                saved_(m);
+                throw;
+            }
+        }
         saved_(m);
     }
 
@@ -202,9 +209,14 @@ void TOBLFormShape::FormHasWindow()
 {
     TCustomForm* form = Form();
     if (hooking_ || Hooked() || !Enabled() || Designing() || ComponentState().Contains(csLoading) || !form ||
-        !form->HandleAllocated() || form->ComponentState().Contains(csDestroying))
+        !form->HandleAllocated() || form->ComponentState().Contains(csDestroying) || form->Handle() == unhookable_)
         return;
-    Init();
+    try {
+        Init();
+    } catch (...) {
+        unhookable_ = form->Handle();
+        throw;
+    }
     ReRegion();
 }
 

@@ -67,7 +67,8 @@ public:
     bool RegionGiven() const { return regionGiven_; }
     // The form has a window (a first one, or one made anew): unless the component is
     // loading (Loaded hooks it then), disabled or hooked already, it hooks the window and
-    // shapes it.
+    // shapes it. A window it could not hook is not tried again: the failure is reported
+    // once (each report, a message box, brings the form new messages).
     void FormHasWindow();
 
     static void Publish(TClassBuilder<TOBLFormShape>& c);
@@ -109,4 +110,5 @@ private:
     bool regionGiven_ = false;
     bool hooking_ = false;
     bool buttonDown_ = false;
+    HWND unhookable_ = nullptr;
 };

@@ -312,7 +312,10 @@ void TOBLCustomControl::RestoreBorderBack()
 
 void TOBLCustomControl::DoEnter()
 {
+    // OnEnter may free the control.
+    const std::weak_ptr<const void> alive = Liveness();
     inherited::DoEnter();
+    if (alive.expired()) return;
     entered_ = true;
     if (flat_) RestoreBorderFront();
 }
@@ -374,23 +377,27 @@ void TOBLCustomControl::RefreshBackground()
     }
 }
 
+bool TOBLCustomControl::PassOn(TMessage& Message)
+{
+    const std::weak_ptr<const void> alive = Liveness();
+    inherited::WndProc(Message);
+    return !alive.expired();
+}
+
 void TOBLCustomControl::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case CM_MOUSEENTER:
-        inherited::WndProc(Message);
-        MouseEnter();
+        if (PassOn(Message)) MouseEnter();
         return;
     case CM_MOUSELEAVE:
-        inherited::WndProc(Message);
-        MouseExit();
+        if (PassOn(Message)) MouseExit();
         return;
     case CM_OBLAFTERENTER: onAfterEnter_(this); return;
     case CM_OBLAFTEREXIT: onAfterExit_(this); return;
     case CM_OBLTHEMECHANGED: DoThemeChanged(); return;
     case WM_THEMECHANGED:
-        inherited::WndProc(Message);
-        DoThemeChanged();
+        if (PassOn(Message)) DoThemeChanged();
         return;
     case CM_OBLBACKCHANGED:
         if (!Loading() && !ComponentState().Contains(csDestroying)) RefreshBackground();
@@ -399,28 +406,23 @@ void TOBLCustomControl::WndProc(TMessage& Message)
         if (CheckOptimized()) NotifyControls(CM_OBLBACKCHANGED);
         return;
     case CM_SYSCOLORCHANGE:
-        inherited::WndProc(Message);
-        if (!transparent_) Invalidate();
+        if (PassOn(Message) && !transparent_) Invalidate();
         return;
     case WM_ERASEBKGND: EraseBackground(Message); return;
     case WM_SETFOCUS:
-        inherited::WndProc(Message);
-        if (HandleAllocated()) PostMessageA(Handle(), CM_OBLAFTERENTER, 0, 0);
+        if (PassOn(Message) && HandleAllocated()) PostMessageA(Handle(), CM_OBLAFTERENTER, 0, 0);
         return;
     case WM_KILLFOCUS:
-        inherited::WndProc(Message);
-        if (HandleAllocated()) PostMessageA(Handle(), CM_OBLAFTEREXIT, 0, 0);
+        if (PassOn(Message) && HandleAllocated()) PostMessageA(Handle(), CM_OBLAFTEREXIT, 0, 0);
         return;
     case WM_MOVE:
-        inherited::WndProc(Message);
-        if (CheckOptimized()) {
+        if (PassOn(Message) && CheckOptimized()) {
             backFX_->DestroyBuffer();
             Repaint();
         }
         return;
     case WM_SIZE:
-        inherited::WndProc(Message);
-        RefreshBackground();
+        if (PassOn(Message)) RefreshBackground();
         return;
     default: inherited::WndProc(Message);
     }

@@ -135,6 +135,9 @@ protected:
     void DrawDashedFrame();
 
 private:
+    // Hands the message to the inherited handling; false when a handler reached through
+    // it (OnEnter, OnResize, OnMouseEnter ...) freed the control.
+    bool PassOn(TMessage& Message);
     void BackFXChange(TObject* Sender);
     void EraseBackground(TMessage& Message);
     // The background may have changed: the effects' buffer goes, and the control repaints

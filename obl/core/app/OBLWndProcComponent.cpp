@@ -27,13 +27,15 @@ public:
     LRESULT CallSaved(const TMessage& m) const { return CallWindowProcA(saved_, window_, m.Msg, m.WParam, m.LParam); }
 
     // Takes the stub out of the window when it is still the window's procedure; answers
-    // false when another procedure sits on top, so the stub must stay.
-    bool Uninstall()
+    // false when another procedure sits on top, so the stub must stay. A window at its
+    // last message gets no other: there the stub goes whatever sits on top.
+    bool Uninstall(bool windowEnding)
     {
         if (instance_ == nullptr) return true;
         if (saved_ != nullptr && IsWindow(window_)) {
-            if (reinterpret_cast<WNDPROC>(GetWindowLongA(window_, GWL_WNDPROC)) != instance_) return false;
-            SetWindowLongA(window_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(saved_));
+            const bool onTop = reinterpret_cast<WNDPROC>(GetWindowLongA(window_, GWL_WNDPROC)) == instance_;
+            if (!onTop && !windowEnding) return false;
+            if (onTop) SetWindowLongA(window_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(saved_));
         }
         FreeObjectInstance(instance_);
         instance_ = nullptr;
@@ -165,6 +167,8 @@ bool TOBLWndProcComponent::NewWndProc()
     HWND window = GetOwnerHandle();
     if (window == nullptr) return false;
     destroying_ = false;
+    // A hook that cannot be made (no free object instance, say) is undone and reported:
+    // a component that silently does not hook would leave its form unserved.
     try {
         if (handleApp_ && Application != nullptr) {
             Application->HookMainWindow(TApplication::TWindowHook(this, &TOBLWndProcComponent::AppHook));
@@ -175,18 +179,13 @@ bool TOBLWndProcComponent::NewWndProc()
         return true;
     } catch (const Exception&) {
         RestoreWndProc();
-        return false;
+        throw;
     }
 }
 
 bool TOBLWndProcComponent::RestoreWndProc()
 {
-    if (relay_ != nullptr) {
-        TOBLWndProcRelay* relay = relay_;
-        relay_ = nullptr;
-        if (relay->Uninstall()) delete relay;
-        else relay->Orphan();
-    }
+    ReleaseRelay(false);
     if (appHooked_) {
         if (Application != nullptr)
             Application->UnhookMainWindow(TApplication::TWindowHook(this, &TOBLWndProcComponent::AppHook));
@@ -194,6 +193,15 @@ bool TOBLWndProcComponent::RestoreWndProc()
     }
     destroying_ = false;
     return true;
+}
+
+void TOBLWndProcComponent::ReleaseRelay(bool windowEnding)
+{
+    if (relay_ == nullptr) return;
+    TOBLWndProcRelay* relay = relay_;
+    relay_ = nullptr;
+    if (relay->Uninstall(windowEnding)) delete relay;
+    else relay->Orphan();
 }
 
 void TOBLWndProcComponent::SilentRemove()
@@ -214,7 +222,8 @@ void TOBLWndProcComponent::CallSavedProc(TMessage& Message)
 
 // Messages keep reaching the window's own procedure up to its last one. The hook goes
 // with WM_NCDESTROY, for an MDI child already with WM_DESTROY; either message is still
-// handed on, so the window's own clean-up runs.
+// handed on, so the window's own clean-up runs. At WM_NCDESTROY the stub and its slot go
+// even under a procedure that plain code put on top: no later message could release them.
 void TOBLWndProcComponent::WndProc(TMessage& Message)
 {
     if (relay_ == nullptr) return;
@@ -227,6 +236,7 @@ void TOBLWndProcComponent::WndProc(TMessage& Message)
     // Unhook first, then hand the message to the procedure that is in force again.
     const WNDPROC saved = relay_->Saved();
     const HWND window = relay_->Window();
+    ReleaseRelay(Message.Msg == WM_NCDESTROY);
     RestoreWndProc();
     Message.Result = CallWindowProcA(saved, window, Message.Msg, Message.WParam, Message.LParam);
 }

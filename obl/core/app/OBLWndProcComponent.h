@@ -6,6 +6,7 @@
 // Unhooking is safe in any order: the saved procedure is put back only while the window
 // still runs this component's stub; when another hook was installed on top meanwhile,
 // the stub stays in the chain as a plain pass-through until the window is destroyed.
+// A hook that cannot be made raises (EOutOfResources when no object instance is free).
 // From the moment the component is being destroyed (alone, or with its form) its stub
 // only passes messages on: no descendant's WndProc sees a form that is coming apart.
 #pragma once
@@ -61,6 +62,9 @@ private:
     enum class MdiKind : BYTE { None, Child, Frame };
 
     bool Designing() const { return ComponentState().Contains(csDesigning); }
+    // Takes the hook out; with windowEnding (the window's last message) also from under a
+    // procedure put on top of it.
+    void ReleaseRelay(bool windowEnding);
     void AppHook(TMessage& Message, bool& Handled) { Handled = AppWndProc(Message); }
 
     bool enabled_ = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -183,12 +184,9 @@ void TOBLTimerPool::UpdateMainTimer(bool Activate)
 void TOBLTimerPool::HandleTimers()
 {
     if (removing_) return;
-    // The tick moves on also when a handler raises; otherwise the pool would stay on that
-    // tick and fire the same items over and over.
-    struct NextTick {
-        int& tick;
-        ~NextTick() { tick = NextCount(tick); }
-    } next{tick_};
+    // A handler may free the pool (or the form that owns it): from then on nothing of the
+    // pool is touched, neither its items nor its tick.
+    const std::weak_ptr<const void> alive = Liveness();
     // The items due are those present when the tick came, each fired unless a handler before
     // it removed it: a handler that removes its own item (or another) makes no later item
     // miss the tick. One added by a handler (a handler that removes its own item and adds it
@@ -201,7 +199,18 @@ void TOBLTimerPool::HandleTimers()
     due.reserve(static_cast<std::size_t>(GetCount()));
     for (int i = 0; i < GetCount(); ++i)
         due.push_back({Item(i), Item(i)->serial_});
+    // The tick moves on also when a handler raises; otherwise the pool would stay on that
+    // tick and fire the same items over and over.
+    struct NextTick {
+        int& tick;
+        const std::weak_ptr<const void>& alive;
+        ~NextTick()
+        {
+            if (!alive.expired()) tick = NextCount(tick);
+        }
+    } next{tick_, alive};
     for (const Due& d : due) {
+        if (alive.expired()) return;
         // An item freed meanwhile is not in the list any more; its address may have gone to
         // a newer item, which the serial tells apart.
         if (items_.IndexOf(d.item) < 0 || d.item->serial_ != d.serial) continue;
@@ -217,15 +226,19 @@ void TOBLTimerPool::WndProc(TMessage& Message)
         return;
     }
     if (inHandler_) return;
+    const std::weak_ptr<const void> alive = Liveness();
     inHandler_ = true;
     try {
         HandleTimers();
     } catch (...) {
-        inHandler_ = false;
-        if (Application) Application->HandleException(this);
+        // A handler that freed the pool and then raised: the error is still shown, with no
+        // pool to name as its sender.
+        const bool freed = alive.expired();
+        if (!freed) inHandler_ = false;
+        if (Application) Application->HandleException(freed ? nullptr : this);
         return;
     }
-    inHandler_ = false;
+    if (!alive.expired()) inHandler_ = false;
 }
 
 WORD OBLPoolInterval(WORD Milliseconds)

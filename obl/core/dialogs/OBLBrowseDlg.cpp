@@ -25,11 +25,19 @@ AnsiString PathOfList(LPCITEMIDLIST list)
     return path;
 }
 
+// What the browser's callback is given: the component, for as long as it lives. A handler
+// the browser calls may free it (or its owner) while the browser is still open.
+struct BrowseLink {
+    TOBLBrowseDlg* dialog;
+    std::weak_ptr<const void> alive;
+};
+
 int BrowseCallback(HWND window, UINT message, LPARAM lParam, LPARAM data)
 {
-    auto* dialog = dynamic_cast<TOBLBrowseDlg*>(reinterpret_cast<TObject*>(data));
-    if (!dialog)
+    const auto* link = reinterpret_cast<const BrowseLink*>(data);
+    if (!link || link->alive.expired())
         return 0;
+    TOBLBrowseDlg* dialog = link->dialog;
     switch (message) {
     case BFFM_INITIALIZED:
         dialog->SetDialogHandle(window);
@@ -68,6 +76,14 @@ UINT OBLBrowseDlgFlags(TOBLBrowseDlgOptions Options)
 
 TOBLBrowseDlg::TOBLBrowseDlg(TComponent* AOwner) : TOBLCustomComponent(AOwner) {}
 
+// Freed while its browser is open (by a handler the browser runs): nobody can take the
+// browser's answer any more, so the browser goes with it.
+TOBLBrowseDlg::~TOBLBrowseDlg()
+{
+    if (dialogHandle_ && IsWindow(dialogHandle_))
+        DestroyWindow(dialogHandle_);
+}
+
 bool TOBLBrowseDlg::Execute()
 {
     TCustomForm* form = dynamic_cast<TCustomForm*>(Owner());
@@ -95,14 +111,19 @@ bool TOBLBrowseDlg::ExecuteEnh(TCustomForm* Form)
     info.lpszTitle = caption_.c_str();
     info.ulFlags = OBLBrowseDlgFlags(options_);
     info.lpfn = BrowseCallback;
-    info.lParam = reinterpret_cast<LPARAM>(static_cast<TObject*>(this));
+    const BrowseLink link{this, Liveness()};
+    info.lParam = reinterpret_cast<LPARAM>(&link);
     ItemList chosen;
     try {
         chosen.reset(SHBrowseForFolderA(&info));
     } catch (...) {
-        dialogHandle_ = nullptr;
+        if (!link.alive.expired())
+            dialogHandle_ = nullptr;
         throw;
     }
+    // Freed meanwhile: the choice has nowhere to go.
+    if (link.alive.expired())
+        return false;
     dialogHandle_ = nullptr;
     if (!chosen)
         return false;

@@ -33,6 +33,7 @@ class TOBLBrowseDlg : public TOBLCustomComponent {
     VENDARO_CLASS(TOBLBrowseDlg, TOBLCustomComponent)
 public:
     explicit TOBLBrowseDlg(TComponent* AOwner);
+    ~TOBLBrowseDlg() override;
 
     // Runs the browser over the owner's form (the owner itself, or the form of an owner
     // control), else over the application's main form. True when a folder was chosen.

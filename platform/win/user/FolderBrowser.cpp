@@ -96,8 +96,12 @@ int Callback(HWND browser, UINT message, LPARAM lParam) {
 
 void EnableOk(HWND browser, bool enable) { EnableWindow(GetDlgItem(browser, IDOK), enable ? TRUE : FALSE); }
 
+// A callback may end the browser (its owner freed, say): every step that follows one
+// finds no state for the window any more and does nothing.
 void Select(HWND browser, const AnsiString& folder) {
     BrowserState* s = State(browser);
+    if (!s)
+        return;
     s->selection = folder;
     if (s->info->ulFlags & BIF_RETURNONLYFSDIRS)
         EnableOk(browser, IsFolder(folder));
@@ -108,6 +112,8 @@ void Select(HWND browser, const AnsiString& folder) {
 
 void Fill(HWND browser) {
     BrowserState* s = State(browser);
+    if (!s)
+        return;
     HWND list = GetDlgItem(browser, kList);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     if (s->folder.IsEmpty()) {
@@ -148,7 +154,10 @@ AnsiString Target(HWND browser, const AnsiString& item) {
 }
 
 void Open(HWND browser, const AnsiString& folder) {
-    State(browser)->folder = folder;
+    BrowserState* s = State(browser);
+    if (!s)
+        return;
+    s->folder = folder;
     Fill(browser);
     Select(browser, folder);
 }
@@ -167,7 +176,7 @@ AnsiString EditText(HWND browser) {
 // the callback, which keeps the browser open by answering non-zero.
 void PressOk(HWND browser) {
     BrowserState* s = State(browser);
-    if (!IsWindowEnabled(GetDlgItem(browser, IDOK)))
+    if (!s || !IsWindowEnabled(GetDlgItem(browser, IDOK)))
         return;
     const AnsiString typed = EditText(browser);
     if (!typed.IsEmpty() && typed != LastName(s->selection)) {
@@ -257,7 +266,8 @@ bool HandleKey(HWND browser, const MSG& m) {
         return true;
     }
     if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
-        State(browser)->done = true;
+        if (BrowserState* s = State(browser))
+            s->done = true;
         return true;
     }
     return m.message == WM_CHAR && (m.wParam == '\r' || m.wParam == 0x1B);
@@ -266,6 +276,8 @@ bool HandleKey(HWND browser, const MSG& m) {
 // The responder's choice goes in as the user would: selected, typed when there is an edit box, then OK.
 void Answer(HWND browser, const std::optional<AnsiString>& choice) {
     BrowserState* s = State(browser);
+    if (!s)
+        return;
     if (!choice) {
         s->done = true;
         return;

@@ -4,6 +4,8 @@
 
 #include "platform/win/user/Menus.h"
 
+#include <climits>
+
 namespace {
 
 class DropDown : public ButtonFixture {
@@ -53,6 +55,30 @@ TEST_F(DropDown, OpensBelowOrAtTheRightEdgeMovedByTheIndent)
         ASSERT_EQ(shownAt.size(), 1u);
         EXPECT_EQ(shownAt[0].x, c.expected.x) << c.right << " " << c.indent;
         EXPECT_EQ(shownAt[0].y, c.expected.y) << c.right << " " << c.indent;
+    }
+}
+
+// An indent at the ends of int, or just outside the coordinate space, is dropped: the menu
+// opens where the last sound indent puts it (the sanitizer build checks the point's sum).
+TEST_F(DropDown, AnIndentOutsideTheCoordinateSpaceIsDropped)
+{
+    for (const int hostile : {INT_MAX, INT_MIN, MaxCoordinate + 1, MinCoordinate - 1})
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE(std::to_string(hostile) + (right ? ", right" : ", below"));
+            shownAt.clear();
+            button->SetDropDownRight(right);
+            button->SetDropDownIndent(5);
+            button->SetDropDownIndent(hostile);
+            EXPECT_EQ(button->DropDownIndent(), 5);
+            button->DropDown();
+            const TPoint expected = right ? At(button, 90, 5) : At(button, 5, 30);
+            ASSERT_EQ(shownAt.size(), 1u);
+            EXPECT_EQ(shownAt[0].x, expected.x);
+            EXPECT_EQ(shownAt[0].y, expected.y);
+        }
+    for (const int edge : {MaxCoordinate, MinCoordinate}) {
+        button->SetDropDownIndent(edge);
+        EXPECT_EQ(button->DropDownIndent(), edge) << "the space's own ends are kept";
     }
 }
 

@@ -270,4 +270,27 @@ TEST_F(Streaming, ANegativeSizeIsRefusedNotTurnedIntoZero)
     }
 }
 
+// A menu indent outside the coordinate space is refused with the property's name and line,
+// not stored to move the menu's screen point out of the int range.
+TEST_F(Streaming, AnIndentOutsideTheCoordinateSpaceIsRefused)
+{
+    HostButton("Button1");
+    const std::string text = WriteFormText(host);
+    const std::size_t at = text.find("Left = ", text.find("object Button1: TOBLButton"));
+    ASSERT_NE(at, std::string::npos) << text;
+    const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+    for (const char* value : {"2147483647", "-2147483648", "134217728", "-134217729"}) {
+        std::string bad = text;
+        bad.insert(at, std::string("DropDownIndent = ") + value + "\n    ");
+        TOwned<TButtonHost> copy(new TButtonHost(nullptr));
+        try {
+            ReadFormTextInto(copy.get(), bad);
+            ADD_FAILURE() << value << " read:\n" << bad;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message().str(), "Error reading form description at line " + std::to_string(line) +
+                                             ": Invalid property value " + value + " for DropDownIndent");
+        }
+    }
+}
+
 } // namespace

@@ -530,6 +530,30 @@ TEST_F(AutoCompleteTest, AnEditFreedWithItsDropDownOpen)
     EXPECT_THAT(Shown(), ElementsAre("Roma", "Rovigo"));
 }
 
+// The form's window made again (a new border style) while the focused edit has its
+// drop-down open: the edit draws on its new window when it takes the focus there, and
+// typing on completes as before.
+TEST_F(AutoCompleteTest, TheFormsWindowMadeAgainWithTheDropDownOpen)
+{
+    completion_->SetMode({amPopup});
+    Type("Bo");
+    ASSERT_NE(completion_->ListBox(), nullptr);
+    const HWND old = edit_->Handle();
+    form_->SetBorderStyle(bsSingle);
+    Pump();
+    EXPECT_FALSE(IsWindow(old));
+    Focus(edit_);
+    EXPECT_TRUE(edit_->Focused());
+    EXPECT_EQ(WindowFromDC(edit_->Canvas()->Handle()), edit_->Handle());
+    // Leaving closed the drop-down and selected the whole text: typing goes on at its end.
+    Key(VK_END);
+    Type("l");
+    EXPECT_EQ(Text(), "Bol");
+    EXPECT_THAT(Shown(), ElementsAre("Bologna", "Bolzano"));
+    Type("o");
+    EXPECT_THAT(Shown(), ElementsAre("Bologna"));
+}
+
 // ---- Adding ----------------------------------------------------------------------------------
 
 // The other edit only takes the focus.

@@ -346,4 +346,27 @@ TEST_F(SearchTest, ReplacingInAReadOnlyEditReportsNothingReplaced)
     EXPECT_EQ(edit->Str(), "a a");
 }
 
+// The edit freed while its question is open: the search ends there and touches nothing
+// of the edit again (the sanitizer build checks that).
+TEST_F(SearchTest, AnEditFreedWhileItAsksEndsTheSearch)
+{
+    TEngineEdit* edit = NewEdit("a a");
+    UserSetMessageBoxResponder([&edit](const MessageBoxRequest&) {
+        delete edit;
+        edit = nullptr;
+        return IDYES;
+    });
+    EXPECT_FALSE(edit->Search("b", stTop, true, false, sdDown));
+    EXPECT_EQ(edit, nullptr);
+
+    edit = NewEdit("a a a");
+    SetMessageResponder([&edit](const AnsiString&, const AnsiString&, const std::vector<int>&) {
+        delete edit;
+        edit = nullptr;
+        return mrYes;
+    });
+    EXPECT_FALSE(edit->SearchAndReplace("a", "b", stTop, true, false, sdDown, true, true));
+    EXPECT_EQ(edit, nullptr);
+}
+
 } // namespace

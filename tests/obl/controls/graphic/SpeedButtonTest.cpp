@@ -271,3 +271,36 @@ TEST_F(SpeedButtonTest, ALongOrTallCaptionCostsWhatTheButtonShows)
 }
 
 } // namespace
+
+namespace {
+
+// Arrow widths and menu indents at the ends of int, in both orders with the combo: a value
+// outside the coordinate space is dropped, so no width sum leaves its range, and the button
+// paints and drops its menu as before (the sanitizer build checks the arithmetic).
+TEST_F(SpeedButtonTest, WidthsAndIndentsOutsideTheCoordinateSpaceAreDropped)
+{
+    for (const int hostile : {INT_MAX, INT_MIN, MaxCoordinate + 1, MinCoordinate - 1})
+        for (const bool comboFirst : {true, false}) {
+            SCOPED_TRACE(std::to_string(hostile) + (comboFirst ? ", combo first" : ", width first"));
+            auto* b = Add<TOBLSpeedButton>(10, 10);
+            b->SetDropDown(new TPopupMenu(form_));
+            if (comboFirst) b->SetDropDownCombo(true);
+            b->SetDropDownComboWidth(hostile);
+            b->SetDropDownIndent(hostile);
+            if (!comboFirst) b->SetDropDownCombo(true);
+            EXPECT_EQ(b->DropDownComboWidth(), 12);
+            EXPECT_EQ(b->DropDownIndent(), 0);
+            EXPECT_EQ(b->Width(), 23 + 12);
+            b->SetDropDownComboWidth(MaxCoordinate);
+            EXPECT_EQ(b->DropDownComboWidth(), MaxCoordinate);
+            b->SetDropDownIndent(MaxCoordinate);
+            EXPECT_EQ(b->DropDownIndent(), MaxCoordinate);
+            b->SetDropDownCombo(false);
+            b->SetDropDownCombo(true);
+            form_->Invalidate();
+            form_->Update();
+            delete b;
+        }
+}
+
+} // namespace

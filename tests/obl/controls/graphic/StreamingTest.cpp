@@ -84,4 +84,24 @@ TEST_F(StreamingTest, SettingsAndTheMenuComeBack)
     EXPECT_EQ(read->FontFX()->Angle(), 90);
 }
 
+// A description giving the arrow width or the menu indent outside the coordinate space is
+// refused with the property's name; nothing of the button is made from it.
+TEST_F(StreamingTest, AnArrowWidthOrIndentOutOfRangeIsRefused)
+{
+    for (const char* property : {"DropDownComboWidth", "DropDownIndent"})
+        for (const char* value : {"2147483647", "-2147483648", "134217728"}) {
+            SCOPED_TRACE(std::string(property) + " = " + value);
+            const std::string text = std::string("object Host: TForm\n  object Tool: TOBLSpeedButton\n") +
+                                     "    DropDownCombo = True\n    " + property + " = " + value +
+                                     "\n  end\nend\n";
+            form_->SetName("Old");
+            try {
+                TOwned<TComponent> copy(ReadFormText(text));
+                ADD_FAILURE() << "read";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message().str().find(property), std::string::npos) << e.Message().str();
+            }
+        }
+}
+
 } // namespace

@@ -1,16 +1,24 @@
 // Every class of the library ended in every way: freed, deleted, with its form freed or
-// deleted, after its form's window was destroyed, and with the lists and components it
-// links to ended first. Whichever way, an object ends by one protocol while it is whole,
-// so nothing reaches a half-destroyed object (the sanitizer build checks each case), and
-// a form that outlives it is as it was before: its caption, its window procedure, no
-// window region, and as many pooled timers.
+// deleted, after its form's window was destroyed, with the lists and components it links
+// to ended first, from inside its own event handlers and the modal loops it opens, after
+// its form's window was made again while an edit's completion drop-down was open, and
+// under a plain subclass of its form's window. Whichever way, an object ends by one
+// protocol while it is whole, so nothing reaches a half-destroyed object (the sanitizer
+// build checks each case), and a form that outlives it is as it was before: its caption,
+// its window procedure, no window region, as many pooled timers and as many free object
+// instances.
 #include "tests/obl/controls/published/LibraryClasses.h"
 #include "tests/obl/controls/graphic/ButtonScene.h"
 #include "tests/obl/controls/graphic/GraphicFixture.h"
+#include "tests/support/KeyboardInput.h"
+#include "tests/support/WindowProcedures.h"
 
 #include "platform/classlib/ImgList.h"
 #include "platform/win/gdi/Gdi.h"
+#include "platform/win/user/Menus.h"
+#include "platform/win/user/ShellBrowse.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,18 +38,99 @@ enum class TEnding {
     LinksDeleted,
     // The class library's image lists inside the connectors are deleted, then the object.
     InnerListsDeleted,
+    // Deleted by the first of its own events that the mouse, the keyboard, painting or its
+    // timers fire, or by the first modal loop it opens (a menu, the folder browser).
+    OwnHandler,
+    // The form's window is made again while an edit on it shows its completion drop-down,
+    // the edit is typed into, then the object deleted.
+    RecreatedWithDropDown,
+    // Plain code subclasses the form's window above whatever the object hooked, then the
+    // form is deleted; or the object first, then the form.
+    SubclassedFormDeleted,
+    SubclassedObjectFirst,
 };
-const char* const kEndingNames[] = {"Free",          "delete",        "form freed",
-                                    "form deleted",  "window first",  "window first, form deleted",
-                                    "links deleted", "inner lists deleted"};
+const char* const kEndingNames[] = {"Free",
+                                    "delete",
+                                    "form freed",
+                                    "form deleted",
+                                    "window first",
+                                    "window first, form deleted",
+                                    "links deleted",
+                                    "inner lists deleted",
+                                    "own handler",
+                                    "recreated with a drop-down open",
+                                    "subclassed, form deleted",
+                                    "subclassed, object first"};
 
 enum class TListKind { BitmapList, ImageList, Connector, GraphicList };
 const char* const kListNames[] = {"bitmap list", "image list", "connector", "graphic list"};
 
 bool EndsTheForm(TEnding e)
 {
-    return e == TEnding::FormFreed || e == TEnding::FormDeleted || e == TEnding::WindowFirstFormDeleted;
+    return e == TEnding::FormFreed || e == TEnding::FormDeleted || e == TEnding::WindowFirstFormDeleted ||
+           e == TEnding::SubclassedFormDeleted || e == TEnding::SubclassedObjectFirst;
 }
+bool NeedsAForm(TEnding e)
+{
+    return EndsTheForm(e) || e == TEnding::WindowFirst || e == TEnding::OwnHandler ||
+           e == TEnding::RecreatedWithDropDown;
+}
+
+// Deletes the object under test from whichever of its events comes first; one handler for
+// each kind of event the library's classes publish.
+class TSelfEnder : public TObject {
+    VENDARO_CLASS(TSelfEnder, TObject)
+public:
+    void Notify(TObject*) { End(); }
+    void Mouse(TObject*, TMouseButton, TShiftState, int, int) { End(); }
+    void MouseMove(TObject*, TShiftState, int, int) { End(); }
+    void Key(TObject*, WORD&, TShiftState) { End(); }
+    void KeyPress(TObject*, char&) { End(); }
+    void Index(TObject*, int) { End(); }
+    void ButtonIndex(TObject*, TObject*, int) { End(); }
+    void Bounds(TObject*, TOBLBoundsChangeStates) { End(); }
+    void Paint(TObject*, TCanvas*, const TRect&) { End(); }
+    void PoolTimer(TObject*, WORD, int) { End(); }
+    void Wheel(TObject*, int, int, int) { End(); }
+    void Execute(TObject*, TOBLBrowseDlg*) { End(); }
+
+    // Every event property of the object gets the handler of its kind.
+    void Attach(TObject* object)
+    {
+        const std::vector<TMethod> handlers = {
+            TNotifyEvent(this, &TSelfEnder::Notify).Method(),
+            TMouseEvent(this, &TSelfEnder::Mouse).Method(),
+            TMouseMoveEvent(this, &TSelfEnder::MouseMove).Method(),
+            TKeyEvent(this, &TSelfEnder::Key).Method(),
+            TKeyPressEvent(this, &TSelfEnder::KeyPress).Method(),
+            TOBLTextChangeEvent(this, &TSelfEnder::Index).Method(),
+            TOBLBtnClickEvent(this, &TSelfEnder::ButtonIndex).Method(),
+            TOBLBoundsChangeEvent(this, &TSelfEnder::Bounds).Method(),
+            TOBLPaintEvent(this, &TSelfEnder::Paint).Method(),
+            TOBLTimerPoolEvent(this, &TSelfEnder::PoolTimer).Method(),
+            TOBLMouseWheelEvent(this, &TSelfEnder::Wheel).Method(),
+            TOBLBrowseExecuteEvent(this, &TSelfEnder::Execute).Method(),
+        };
+        doomed = object;
+        for (PPropInfo prop : GetPropList(object->ClassType())) {
+            if (prop->Kind() != tkMethod || !prop->SetMethod)
+                continue;
+            for (const TMethod& handler : handlers)
+                if (handler.Signature == prop->PropType->Signature)
+                    SetMethodProp(object, prop, handler);
+        }
+    }
+    void End()
+    {
+        if (!doomed)
+            return;
+        TObject* going = doomed;
+        doomed = nullptr;
+        delete going;
+    }
+
+    TObject* doomed = nullptr;
+};
 bool EndsLinks(TEnding e) { return e == TEnding::LinksDeleted || e == TEnding::InnerListsDeleted; }
 
 // What the form was before anything was put on it.
@@ -224,12 +313,95 @@ protected:
         }
     }
 
+    // An edit completing from a word list, with its drop-down open.
+    TOBLCustomEdit* OpenDropDown(TForm* form)
+    {
+        auto* words = new TOBLStringList(form);
+        words->Items(words->Add(nullptr))->GetList()->SetText("alpha\nalpine\nbeta");
+        auto* completion = new TOBLEditAutoComplete(form);
+        completion->SetStringList(words);
+        completion->SetMode({amPopup});
+        auto* edit = new TOBLCustomEdit(form);
+        edit->SetParent(form);
+        edit->SetBounds(8, 120, 120, 21);
+        edit->SetAutoComplete(completion);
+        edit->SetFocus();
+        Pump();
+        TypeText("al");
+        EXPECT_NE(completion->ListBox(), nullptr) << "no drop-down";
+        return edit;
+    }
+
+    // The object's events end it; the mouse, the keyboard, painting and its timers give
+    // them every chance, and the modal loops it opens end it too.
+    void EndFromWithin(TObject* object, TForm* form)
+    {
+        const std::string name = object->ClassName().str();
+        TSelfEnder ender;
+        ender.Attach(object);
+        const auto endInLoop = [&ender] { ender.End(); };
+        UserSetPopupMenuResponder([endInLoop](HMENU, POINT) -> UINT {
+            endInLoop();
+            return 0;
+        });
+        UserSetFolderBrowseResponder([endInLoop](HWND) -> std::optional<AnsiString> {
+            endInLoop();
+            return AnsiString("C:\\");
+        });
+        if (auto* pool = dynamic_cast<TOBLTimerPool*>(object)) {
+            pool->AddTimer(1, pool->MinInterval(), nullptr);
+            Run(pool->MinInterval() * 2);
+        }
+        Drive(ender, form);
+        UserSetPopupMenuResponder(nullptr);
+        UserSetFolderBrowseResponder(nullptr);
+        if (ender.doomed)
+            ender.End();
+        else
+            endedWithin_.insert(name);
+    }
+
+    // The mouse over, pressed and released at the object's middle and at its right edge
+    // (where buttons keep their arrows and edits their buttons), a double click, keys,
+    // the focus taken away, a new size, painting; each step only while the object lives.
+    void Drive(const TSelfEnder& ender, TForm* form)
+    {
+        auto* control = dynamic_cast<TControl*>(ender.doomed);
+        Repaint(form);
+        if (!control || !ender.doomed)
+            return;
+        for (const int x : {control->Width() / 2, control->Width() - 4}) {
+            const int y = control->Height() / 2;
+            for (int i = 0; i < 2 && ender.doomed; ++i)
+                ClickAt(control, x, y);
+            if (!ender.doomed)
+                return;
+        }
+        if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && windowed->CanFocus()) {
+            windowed->SetFocus();
+            Pump();
+            for (const BYTE key : {BYTE('A'), BYTE(VK_DOWN), BYTE(VK_RETURN), BYTE(VK_ESCAPE)})
+                if (ender.doomed)
+                    PressKey(key);
+            if (ender.doomed)
+                form->SetFocus();
+            Pump();
+        }
+        if (ender.doomed)
+            control->SetBounds(10, 12, 90, 30);
+        if (ender.doomed)
+            Run(500);
+        Repaint(form);
+    }
+
     void EndOne(TClass cls, TEnding ending, TListKind kind)
     {
         links_.clear();
         inner_.clear();
         const int forms = Screen->FormCount();
+        const int instances = FreeObjectInstances();
         TForm* form = MakeForm();
+        TOBLCustomEdit* typing = ending == TEnding::RecreatedWithDropDown ? OpenDropDown(form) : nullptr;
         const TFormState before = StateOf(form);
         TObject* object = Make(cls, form);
         const int lists = listsLinked_;
@@ -268,6 +440,29 @@ protected:
             delete object;
             break;
         }
+        case TEnding::OwnHandler: EndFromWithin(object, form); break;
+        case TEnding::RecreatedWithDropDown:
+            form->SetBorderStyle(bsSizeable);
+            Pump();
+            typing->SetFocus();
+            Pump();
+            TypeText("p");
+            Repaint(form);
+            delete object;
+            form->SetBorderStyle(bsSingle);
+            Pump();
+            break;
+        case TEnding::SubclassedFormDeleted:
+        case TEnding::SubclassedObjectFirst:
+            SubclassPlainly(form->Handle());
+            Repaint(form);
+            if (ending == TEnding::SubclassedObjectFirst) {
+                delete object;
+                Repaint(form);
+            }
+            delete form;
+            form = nullptr;
+            break;
         }
         if (form) {
             Repaint(form);
@@ -285,6 +480,7 @@ protected:
         Pump();
         EXPECT_EQ(Timers(), before.timers);
         EXPECT_EQ(Screen->FormCount(), forms);
+        EXPECT_EQ(FreeObjectInstances(), instances);
     }
 
     std::vector<TComponent*> links_;
@@ -292,6 +488,8 @@ protected:
     int listsLinked_ = 0;
     // The classes that were given an image list to link to.
     std::set<std::string> withLists_;
+    // The classes that one of their own events or modal loops ended.
+    std::set<std::string> endedWithin_;
 };
 
 // Classes that can be made on their own: no collection items (they come with their
@@ -304,10 +502,18 @@ bool Makeable(TClass cls)
 
 TEST_F(EndingTest, EveryClassEndsWholeInEveryWayAndTheFormLivesOnAsBefore)
 {
-    const std::vector<TEnding> endings = {TEnding::Free,         TEnding::Delete,
-                                          TEnding::FormFreed,    TEnding::FormDeleted,
-                                          TEnding::WindowFirst,  TEnding::WindowFirstFormDeleted,
-                                          TEnding::LinksDeleted, TEnding::InnerListsDeleted};
+    const std::vector<TEnding> endings = {TEnding::Free,
+                                          TEnding::Delete,
+                                          TEnding::FormFreed,
+                                          TEnding::FormDeleted,
+                                          TEnding::WindowFirst,
+                                          TEnding::WindowFirstFormDeleted,
+                                          TEnding::LinksDeleted,
+                                          TEnding::InnerListsDeleted,
+                                          TEnding::OwnHandler,
+                                          TEnding::RecreatedWithDropDown,
+                                          TEnding::SubclassedFormDeleted,
+                                          TEnding::SubclassedObjectFirst};
     const std::vector<TListKind> kinds = {TListKind::BitmapList, TListKind::ImageList, TListKind::Connector,
                                           TListKind::GraphicList};
     int cases = 0;
@@ -317,7 +523,7 @@ TEST_F(EndingTest, EveryClassEndsWholeInEveryWayAndTheFormLivesOnAsBefore)
             continue;
         const bool component = cls->InheritsFrom(TComponent::StaticClass());
         for (TEnding ending : endings) {
-            if (!component && (EndsTheForm(ending) || ending == TEnding::WindowFirst))
+            if (!component && NeedsAForm(ending))
                 continue;
             if (ending == TEnding::InnerListsDeleted) {
                 RunCase(cls, ending, TListKind::Connector);
@@ -338,6 +544,9 @@ TEST_F(EndingTest, EveryClassEndsWholeInEveryWayAndTheFormLivesOnAsBefore)
     for (const char* taker : {"TOBLSpeedButton", "TOBLCustomMMButton", "TOBLButton", "TOBLAlphaObject",
                               "TOBLBitmapEffectObject", "TOBLFormShape", "TOBLCustomEdit", "TOBLBack"})
         EXPECT_EQ(withLists_.count(taker), 1u) << taker << " was given no image list";
+    for (const char* ended : {"TOBLSpeedButton", "TOBLCustomMMButton", "TOBLButton", "TOBLCustomEdit",
+                              "TOBLBrowseEdit", "TOBLTimerPool", "TOBLButtonPanel"})
+        EXPECT_EQ(endedWithin_.count(ended), 1u) << ended << " was not ended by its own events";
     EXPECT_TRUE(boxes_.empty()) << boxes_.size() << " error boxes, the first: " << boxes_.front();
 }
 

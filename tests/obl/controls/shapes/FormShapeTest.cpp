@@ -14,6 +14,7 @@
 #include "platform/win/user/Dialogs.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/UserTesting.h"
+#include "tests/support/WindowProcedures.h"
 
 #include <gtest/gtest.h>
 
@@ -744,6 +745,72 @@ TEST_F(FormShape, ShapesLeaveTheFormsDispatchInAnyOrder)
     EXPECT_GT(form_->sizes, sizes) << "messages still reach the form";
     EXPECT_FALSE(WindowRgn());
     FreeAndNil(form_);
+}
+
+} // namespace
+
+namespace {
+
+// With no object instance free the shape cannot hook: that is reported once for the
+// window, and the form still gets its own size and show messages (its controls are
+// aligned); the form's next window is hooked.
+TEST_F(FormShape, AShapeThatCannotHookLeavesTheFormItsMessages)
+{
+    std::vector<std::string> boxes;
+    UserSetMessageBoxResponder([&](const MessageBoxRequest& request) {
+        boxes.push_back(request.text.str());
+        return IDOK;
+    });
+    auto* filler = new TEdit(form_);
+    filler->SetParent(form_);
+    filler->SetAlign(alClient);
+    const std::vector<WNDPROC> taken = TakeObjectInstances();
+    TOBLFormShape* shape = nullptr;
+    try {
+        shape = MakeShape(rsRoundRect);
+        ADD_FAILURE() << "hooking without a free object instance did not raise";
+    } catch (const EOutOfResources&) {
+    }
+    shape = static_cast<TOBLFormShape*>(form_->Components(form_->ComponentCount() - 1));
+    form_->Show();
+    const int sizes = form_->sizes;
+    form_->SetBounds(100, 80, 300, 250);
+    EXPECT_EQ(form_->sizes, sizes + 1);
+    EXPECT_EQ(filler->Width(), form_->ClientWidth());
+    EXPECT_EQ(filler->Height(), form_->ClientHeight());
+    EXPECT_FALSE(shape->Hooked());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Out of object instances."}) << "reported once for the window";
+    GiveObjectInstances(taken);
+    form_->SetBounds(100, 80, 320, 260);
+    EXPECT_FALSE(shape->Hooked()) << "the window that failed is not tried again";
+    form_->RecreateWnd();
+    form_->SetBounds(100, 80, 300, 250);
+    EXPECT_TRUE(shape->Hooked()) << "a new window is";
+    EXPECT_EQ(boxes.size(), 1u);
+    UserSetMessageBoxResponder(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A shape read with its form while no object instance is free: the read reports it, and
+// showing and sizing the form with a real error box (whose closing activates the form
+// again) reports no more and ends; given instances, the shape hooks when enabled anew.
+TEST_F(FormShapeDescription, AShapeReadWithoutAFreeInstanceEndsItsReports)
+{
+    const std::vector<WNDPROC> taken = TakeObjectInstances();
+    EXPECT_THROW(Read(Described("    Region.Shape = rsDiamond\n")), Exception);
+    auto* shape = static_cast<TOBLFormShape*>(form_->FindComponent("Shape1"));
+    ASSERT_NE(shape, nullptr);
+    form_->Show();
+    form_->SetBounds(100, 80, 300, 250);
+    EXPECT_FALSE(shape->Hooked());
+    GiveObjectInstances(taken);
+    shape->SetEnabled(false);
+    shape->SetEnabled(true);
+    EXPECT_TRUE(shape->Hooked());
+    EXPECT_TRUE(WindowRgn());
 }
 
 } // namespace

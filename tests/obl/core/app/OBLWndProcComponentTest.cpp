@@ -5,6 +5,7 @@
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/User.h"
 #include "platform/win/user/UserTesting.h"
+#include "tests/support/WindowProcedures.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,53 @@ TEST_F(OBLWndProcComponentTest, FreeingOrDeletingTheFormWithHooksInPlace)
             delete form;
         EXPECT_EQ(Log(), Notes{});
     }
+}
+
+// Far more forms than there are object instances, each with a hook under a plain
+// subclass, ended in every way: each window's end gives the hook's instance back.
+TEST_F(OBLWndProcComponentTest, AHookUnderAPlainSubclassGoesWithTheWindow)
+{
+    const int available = FreeObjectInstances();
+    for (int round = 0; round < 3 * available; ++round) {
+        TLogForm* form = MakeForm();
+        TLogHook* hook = Hook(form, "a");
+        ASSERT_TRUE(hook->Hooked()) << round;
+        SubclassPlainly(form->Handle());
+        switch (round % 3) {
+        case 0: delete form; break;
+        case 1: form->Free(); break;
+        case 2:
+            DestroyWindow(form->Handle());
+            EXPECT_FALSE(hook->Hooked());
+            hook->Free();
+            form->Free();
+            break;
+        }
+        EXPECT_EQ(FreeObjectInstances(), available) << round;
+    }
+    EXPECT_TRUE(PlainPrevious().empty());
+}
+
+// With no object instance left, hooking raises and leaves the window as it was.
+TEST_F(OBLWndProcComponentTest, AHookThatCannotBeMadeIsReported)
+{
+    TLogForm* form = MakeForm();
+    const std::vector<WNDPROC> taken = TakeObjectInstances();
+    auto* hook = new TLogHook(form, "a");
+    try {
+        hook->Loaded();
+        ADD_FAILURE() << "hooking without a free object instance did not raise";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), "Out of object instances");
+    }
+    EXPECT_FALSE(hook->Hooked());
+    EXPECT_EQ(Current(form), original);
+    EXPECT_EQ(Probe(form), (Notes{"form probe"}));
+    GiveObjectInstances(taken);
+    hook->SetEnabled(false);
+    hook->SetEnabled(true);
+    EXPECT_TRUE(hook->Hooked());
+    form->Free();
 }
 
 TEST_F(OBLWndProcComponentTest, WithoutOwnerNothingIsHooked)

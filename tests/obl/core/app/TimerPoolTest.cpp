@@ -313,6 +313,53 @@ TEST_F(TimerPoolTest, HandlerExceptionGoesToTheApplicationAndTicksGoOn)
     Application->SetOnException(TExceptionEvent());
 }
 
+// Ends what the pool belongs to from inside a handler: the pool itself, or the form
+// that owns it; the items after it in the same tick do not fire, and nothing of the
+// pool is touched again (the sanitizer build checks that).
+class PoolEnder : public TObject {
+    VENDARO_CLASS(PoolEnder, TObject)
+public:
+    void End(TObject*)
+    {
+        ++ended;
+        delete doomed;
+        if (raise) throw Exception("ended and failed");
+    }
+    void Count(TObject*) { ++later; }
+
+    TObject* doomed = nullptr;
+    bool raise = false;
+    int ended = 0;
+    int later = 0;
+};
+
+TEST_F(TimerPoolTest, AHandlerMayFreeThePoolOrItsOwner)
+{
+    struct Case {
+        const char* name;
+        bool byOwner;
+        bool raise;
+    };
+    for (const Case& c : {Case{"pool", false, false}, Case{"owning form", true, false},
+                          Case{"pool, then raises", false, true}}) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        TForm* form = new TForm(nullptr);
+        auto* pool = new TOBLTimerPool(c.byOwner ? form : nullptr, 50);
+        PoolEnder ender;
+        ender.doomed = c.byOwner ? static_cast<TObject*>(form) : pool;
+        ender.raise = c.raise;
+        pool->AddTimer(1, 50, TNotifyEvent(&ender, &PoolEnder::End));
+        pool->AddTimer(2, 50, TNotifyEvent(&ender, &PoolEnder::Count));
+        pool->AddTimer(3, 50, TNotifyEvent(&ender, &PoolEnder::Count));
+        Ticks(3);
+        EXPECT_EQ(ender.ended, 1);
+        EXPECT_EQ(ender.later, 0);
+        EXPECT_EQ(boxes_, c.raise ? std::vector<std::string>{"ended and failed."} : std::vector<std::string>{});
+        if (!c.byOwner) delete form;
+    }
+}
+
 TEST_F(TimerPoolTest, MinIntervalChangesOnlyWhileDesigning)
 {
     pool_->SetInterval(100);

@@ -246,3 +246,61 @@ TEST_F(BrowseDlgTest, ConvertingAPathNeedsAnExistingFolder)
 }
 
 }  // namespace
+
+// Frees what it is told from the event it is told: the dialog itself or the form that owns
+// it, and counts the events that still come.
+class TFreer : public TObject {
+public:
+    void Init(TObject*) { Event(0); }
+    void Selection(TObject*, HWND, AnsiString, LPITEMIDLIST) { Event(1); }
+    void Validate(TObject*, AnsiString, bool& cancel)
+    {
+        cancel = true;
+        Event(2);
+    }
+    void Event(int which)
+    {
+        ++events;
+        if (which == at && doomed) {
+            TObject* going = doomed;
+            doomed = nullptr;
+            delete going;
+        }
+    }
+
+    int at = 0;
+    TObject* doomed = nullptr;
+    int events = 0;
+};
+
+// The dialog, or the form that owns it, freed by one of its events while the browser is
+// open: the browser goes, Execute answers false and the freed dialog is not touched again
+// (the sanitizer build checks that).
+TEST_F(BrowseDlgTest, FreedByItsOwnEventWhileTheBrowserIsOpen)
+{
+    const char* const events[] = {"OnInit", "OnSelectionChanged", "OnValidate"};
+    // A typed path the shell rejects is validated with no selection change before it.
+    const int eventsSeen[] = {1, 2, 2};
+    for (int at = 0; at < 3; ++at)
+        for (const bool byForm : {false, true}) {
+            SCOPED_TRACE(std::string(events[at]) + (byForm ? ", form" : ", dialog"));
+            auto* form = new TForm(nullptr);
+            form->Show();
+            auto* dialog = new TOBLBrowseDlg(form);
+            dialog->SetOptions({doAllowEdit, doShowPath, doEnableOK});
+            TFreer freer;
+            freer.at = at;
+            freer.doomed = byForm ? static_cast<TObject*>(form) : dialog;
+            dialog->SetOnInit(TNotifyEvent(&freer, &TFreer::Init));
+            dialog->SetOnSelectionChanged(TOBLBrowseDlgSelectionChangeEvent(&freer, &TFreer::Selection));
+            dialog->SetOnValidate(TOBLBrowseDlgEditValidateEvent(&freer, &TFreer::Validate));
+            HWND browser = nullptr;
+            Answer(AnsiString(at == 2 ? "C:\\Inesistente" : "C:\\Dati"), [&](HWND b) { browser = b; });
+            EXPECT_FALSE(dialog->Execute());
+            EXPECT_EQ(freer.doomed, nullptr);
+            EXPECT_EQ(freer.events, eventsSeen[at]);
+            EXPECT_FALSE(IsWindow(browser));
+            if (!byForm)
+                delete form;
+        }
+}

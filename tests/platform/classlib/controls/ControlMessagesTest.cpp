@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Clock.h"
 
+#include <functional>
+
 namespace {
 
 // Records the control messages it receives.
@@ -154,6 +156,81 @@ TEST_F(ControlMessagesTest, RecreatingAWindowKeepsChildrenTextAndState)
     GetWindowTextA(box->Handle(), text, sizeof text);
     EXPECT_STREQ(text, "Anagrafica");
     EXPECT_EQ(SendMessageA(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// A canvas used outside painting keeps the context it took; a window destroyed (here made
+// again) takes those contexts back, the windowless child's (taken from its parent's
+// window) too, so the next drawing goes to the new window.
+TEST_F(ControlMessagesTest, ACanvasHoldsNoContextOfADestroyedWindow)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> destroy;
+    };
+    const std::vector<Case> cases = {
+        {"panel made again", [this] { panel->RecreateWnd(); }},
+        {"form made again", [this] { form->RecreateWnd(); }},
+        {"panel's window destroyed", [this] { DestroyWindow(panel->Handle()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->Canvas()->Pixels(0, 0);
+        graphic->Canvas()->Pixels(0, 0);
+        HWND old = panel->Handle();
+        ASSERT_EQ(WindowFromDC(panel->Canvas()->Handle()), old);
+        ASSERT_EQ(WindowFromDC(graphic->Canvas()->Handle()), old);
+        c.destroy();
+        Application->ProcessMessages();
+        EXPECT_FALSE(IsWindow(old));
+        EXPECT_EQ(WindowFromDC(panel->Canvas()->Handle()), panel->Handle());
+        EXPECT_EQ(WindowFromDC(graphic->Canvas()->Handle()), panel->Handle());
+    }
+}
+
+// Frees the control its handlers belong to, from whichever comes first.
+class TFreeingHandlers : public TObject {
+public:
+    void Enter(TObject*) { End(); }
+    void KeyDown(TObject*, WORD&, TShiftState) { End(); }
+    void KeyPress(TObject*, char&) { End(); }
+    void End()
+    {
+        delete doomed;
+        doomed = nullptr;
+    }
+    TControl* doomed = nullptr;
+};
+
+// A control freed by its own OnEnter, OnKeyDown or OnKeyPress: the focus change and the
+// key go no further, and nothing of the control is touched again (the sanitizer build
+// checks that); the form goes on.
+TEST_F(ControlMessagesTest, AControlFreedByItsFocusOrKeyHandler)
+{
+    for (const char* handler : {"OnEnter", "OnKeyDown", "OnKeyPress"}) {
+        SCOPED_TRACE(handler);
+        auto* edit = new TEdit(form);
+        edit->SetParent(panel);
+        TFreeingHandlers freer;
+        freer.doomed = edit;
+        const std::string name = handler;
+        if (name == "OnEnter") {
+            edit->SetOnEnter(TNotifyEvent(&freer, &TFreeingHandlers::Enter));
+            edit->SetFocus();
+        } else {
+            edit->SetFocus();
+            if (name == "OnKeyDown")
+                edit->SetOnKeyDown(TKeyEvent(&freer, &TFreeingHandlers::KeyDown));
+            else
+                edit->SetOnKeyPress(TKeyPressEvent(&freer, &TFreeingHandlers::KeyPress));
+            const HWND window = edit->Handle();
+            SendMessageA(window, name == "OnKeyDown" ? WM_KEYDOWN : WM_CHAR, 'a', 0);
+        }
+        Application->ProcessMessages();
+        EXPECT_EQ(freer.doomed, nullptr);
+        EXPECT_EQ(form->ActiveControl() == nullptr || form->ActiveControl() == panel, true);
+        panel->SetFocus();
+        EXPECT_EQ(form->ActiveControl(), panel);
+    }
 }
 
 TEST_F(ControlMessagesTest, FreeingAControlTakesItOutOfItsParentAndForm)

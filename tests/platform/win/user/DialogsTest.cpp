@@ -359,6 +359,36 @@ TEST_F(FolderBrowseTest, TypedNameThatIsNoFolderAsksTheCallback) {
     }
 }
 
+// The owner window destroyed by the callback at one of its messages: the browser goes with
+// it, answers no folder, and calls back no more.
+TEST_F(FolderBrowseTest, TheBrowserEndsWhenItsOwnerGoesInsideTheCallback) {
+    struct Ender {
+        UINT at;
+        HWND owner;
+        std::vector<UINT> messages;
+    };
+    for (const UINT at : {BFFM_INITIALIZED, BFFM_SELCHANGED, BFFM_VALIDATEFAILEDA}) {
+        SCOPED_TRACE(at);
+        Ender ender{at, Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200), {}};
+        auto callback = [](HWND, UINT message, LPARAM, LPARAM data) {
+            auto* e = reinterpret_cast<Ender*>(data);
+            e->messages.push_back(message);
+            if (message == e->at)
+                DestroyWindow(e->owner);
+            return 1;
+        };
+        BROWSEINFOA info{ender.owner, nullptr, nullptr, "", BIF_EDITBOX | BIF_VALIDATE, callback,
+                         reinterpret_cast<LPARAM>(&ender), 0};
+        UserSetFolderBrowseResponder([&](HWND) {
+            return std::optional<AnsiString>(at == BFFM_VALIDATEFAILEDA ? "C:\\Inesistente" : "C:\\Dati");
+        });
+        EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+        EXPECT_FALSE(IsWindow(ender.owner));
+        ASSERT_FALSE(ender.messages.empty());
+        EXPECT_EQ(ender.messages.back(), at);
+    }
+}
+
 TEST_F(FolderBrowseTest, RealBrowserTakesTheSelectionOnEnterAndCancelsOnEscape) {
     LPITEMIDLIST root = ILCreateFromPathA("C:\\Dati");
     BROWSEINFOA info{form_, root, nullptr, "", 0, nullptr, 0, 0};
