@@ -260,11 +260,30 @@ void TOBLCustomContainer::SetSource(TOBLContainerSource Value)
 {
     if (source_ == Value)
         return;
-    if (!ComponentState().Contains(csLoading))
-        for (int i = 0; i < items_.Count(); ++i)
-            GetItem(i)->FreeData();
+    FreeSourcedData();
     source_ = Value;
     Change();
+}
+
+void TOBLCustomContainer::SetFileName(const AnsiString& Value)
+{
+    if (fileName_ == Value)
+        return;
+    // Data of the component's own is no fetched copy: it stays.
+    if (source_ != sdComponent)
+        FreeSourcedData();
+    fileName_ = Value;
+    Change();
+}
+
+// Unless loading, every item drops its data, so that it is fetched again from where the
+// container now points.
+void TOBLCustomContainer::FreeSourcedData()
+{
+    if (ComponentState().Contains(csLoading))
+        return;
+    for (int i = 0; i < items_.Count(); ++i)
+        GetItem(i)->FreeData();
 }
 
 void TOBLCustomContainer::SetPrefix(TOBLPathPrefix Value)

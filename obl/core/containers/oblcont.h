@@ -220,7 +220,9 @@ public:
     // Unless loading, drops every item's data so that it is fetched from the new source.
     void SetSource(TOBLContainerSource Value);
     const AnsiString& FileName() const { return fileName_; }
-    void SetFileName(const AnsiString& Value) { fileName_ = Value; }
+    // The file or library lazily loaded items come from: unless loading, a new name drops
+    // the data fetched from the old one (not the component's own data), then Change.
+    void SetFileName(const AnsiString& Value);
     TClass ItemClass() const { return itemClass_; }
     TOBLListItemClassType Kind() const { return kind_; }
 
@@ -239,6 +241,7 @@ private:
     TOBLListItem* CreateItem();
     void ReadItem(TStream* Stream);
     void Track(TOBLListItem* Item);
+    void FreeSourcedData();
 
     bool defaultCompressed_ = false;
     TList items_;
@@ -378,8 +381,9 @@ public:
     TBitmap* Bitmap() { return Items(ListIndex())->GetBitmap(); }
 
     // The queries that use the bitmap load a lazily fetched entry and raise the loading
-    // error; ItemCount and IsValidItem look at the bitmap as it is, without loading. Past
-    // the end the queries answer their fallback; a negative list index raises EListError.
+    // error; ItemCount and IsValidItem load it too and count an entry that cannot be
+    // loaded as one without a picture. Past the end the queries answer their fallback; a
+    // negative list index raises EListError.
     TCanvas* BmpCanvas(int ListIndex) override;
     TRect ItemRect(int ListIndex, int ImageIndex) override;
     int Dimensions(int ListIndex, BYTE Which) override;
@@ -402,6 +406,9 @@ private:
     TOBLBitmapListItem* Entry(int ListIndex);
     // The entry's bitmap, fetched when the list loads lazily; nil past the end.
     TBitmap* Query(int ListIndex);
+    // Whether the entry holds a picture once fetched; false past the end and when the
+    // fetch fails.
+    bool HasPicture(int ListIndex);
 };
 
 // Loads the bitmap resource ResID of a loaded library module into Bitmap. False, with the

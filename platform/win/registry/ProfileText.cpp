@@ -158,11 +158,16 @@ bool ProfileText::DeleteKey(const AnsiString& section, const AnsiString& key)
 
 bool ProfileText::DeleteSection(const AnsiString& section)
 {
+    // Every copy goes (hand-edited or merged files hold some): with only the first removed,
+    // the next one would be read as the section, old keys and all.
+    bool removed = false;
     Range range;
-    if (!FindSection(section, range)) return false;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
-    return true;
+    while (FindSection(section, range)) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
+        removed = true;
+    }
+    return removed;
 }
 
 bool ProfileText::FindSection(const AnsiString& section, Range& range) const

@@ -126,6 +126,16 @@ TEST_F(PrivateProfile, DeletingAKeyRemovesEveryLineOfIt)
     EXPECT_EQ(Get("WINDOWS/D.INI"), "[Main]\r\nOther=x\r\n[Main]\r\nFlag=3\r\n");
 }
 
+TEST_F(PrivateProfile, ErasingASectionRemovesEveryCopyOfIt)
+{
+    Put("WINDOWS/E.INI", "[Files]\nFile0=old0\n[Other]\nA=1\n[ files ]\nFile0=dup0\nFile1=dup1\n[FILES]\nFile2=dup2\n");
+    ASSERT_TRUE(WritePrivateProfileString("Files", nullptr, nullptr, "E.INI"));
+    EXPECT_EQ(Get("WINDOWS/E.INI"), "[Other]\r\nA=1\r\n");
+    EXPECT_EQ(Read("Files", "File1", "<none>", "E.INI"), "<none>");
+    ASSERT_TRUE(WritePrivateProfileString("Files", "File0", "new0", "E.INI"));
+    EXPECT_EQ(List("Files", "E.INI"), (std::vector<std::string>{"File0"}));
+}
+
 TEST_F(PrivateProfile, WritesThatWouldBreakTheFileAreRefused)
 {
     Put("WINDOWS/S.INI", "[Main]\r\nA=1\r\n");
