@@ -146,6 +146,11 @@ TOBLListItem* TOBLCustomContainer::CreateItem()
 {
     if (!itemClass_ || !itemClass_->InheritsFrom(TOBLListItem::StaticClass()))
         throw EAbstractError(ClassName() + " has no item class");
+    makingItem_ = true;
+    struct Made {
+        bool& making;
+        ~Made() { making = false; }
+    } made{makingItem_};
     return static_cast<TOBLListItem*>(itemClass_->Create(this));
 }
 
@@ -201,11 +206,24 @@ void TOBLCustomContainer::Delete(int Index)
 
 void TOBLCustomContainer::Clear()
 {
-    while (items_.Count() > 0) {
-        TOBLListItem* item = GetItem(0);
-        items_.Delete(0);
-        item->Free();
-    }
+    // The list is emptied first, so that the items' removal notices have nothing to look
+    // through; they tell which items are gone instead (one listed twice, one freed with
+    // another), and those are not freed again. The items go from the last to the first,
+    // each leaving the end of its owner's components.
+    std::vector<TOBLListItem*> items;
+    items.reserve(static_cast<std::size_t>(items_.Count()));
+    for (int i = 0; i < items_.Count(); ++i)
+        items.push_back(GetItem(i));
+    items_.Clear();
+    std::unordered_set<TComponent*> gone;
+    gone_ = &gone;
+    struct Cleared {
+        std::unordered_set<TComponent*>*& gone;
+        ~Cleared() { gone = nullptr; }
+    } cleared{gone_};
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (gone.insert(*it).second)
+            (*it)->Free();
     Change();
 }
 
@@ -249,11 +267,30 @@ void TOBLCustomContainer::GetChildren(TGetChildProc Proc, TComponent* Root)
 
 void TOBLCustomContainer::Notification(TComponent* AComponent, TOperation Operation)
 {
-    inherited::Notification(AComponent, Operation);
+    if (OwnItemNotice(AComponent, Operation)) {
+        if (Operation == opRemove)
+            RemoveFreeNotification(AComponent);
+    } else {
+        inherited::Notification(AComponent, Operation);
+    }
     if (Operation != opRemove)
         return;
+    if (gone_) {
+        gone_->insert(AComponent);
+        return;
+    }
     for (int index = items_.IndexOf(AComponent); index >= 0; index = items_.IndexOf(AComponent))
         items_.Delete(index);
+}
+
+// Items look at no other component, so the coming and going of one of the container's own
+// items is not passed on to every item it holds (a walk that would make filling and
+// emptying a list cost the square of its length).
+bool TOBLCustomContainer::OwnItemNotice(TComponent* AComponent, TOperation Operation) const
+{
+    if (Operation == opInsert)
+        return makingItem_;
+    return AComponent && AComponent->Owner() == this && dynamic_cast<TOBLListItem*>(AComponent);
 }
 
 void TOBLCustomContainer::SetSource(TOBLContainerSource Value)

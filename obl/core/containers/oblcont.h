@@ -24,6 +24,7 @@
 #include "platform/classlib/ResourceStrings.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class TOBLBaseContainer;
@@ -209,7 +210,8 @@ public:
     void Assign(TPersistent* Source) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     TComponent* GetChildOwner() override { return this; }
-    // Drops an item that is freed from outside the list.
+    // Drops an item that is freed from outside the list. The container's other components
+    // are not told of its own items coming and going.
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     bool DefaultCompressed() const { return defaultCompressed_; }
@@ -239,6 +241,7 @@ protected:
 
 private:
     TOBLListItem* CreateItem();
+    bool OwnItemNotice(TComponent* AComponent, TOperation Operation) const;
     void ReadItem(TStream* Stream);
     void Track(TOBLListItem* Item);
     void FreeSourcedData();
@@ -250,6 +253,10 @@ private:
     AnsiString fileName_;
     TClass itemClass_ = nullptr;
     TOBLListItemClassType kind_ = icInvalid;
+    // While CreateItem makes an item.
+    bool makingItem_ = false;
+    // While Clear frees the items: the components whose removal was told meanwhile.
+    std::unordered_set<TComponent*>* gone_ = nullptr;
 };
 
 // The kind of a container file by its signature (icInvalid when none matches); Count is

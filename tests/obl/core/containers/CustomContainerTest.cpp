@@ -282,6 +282,35 @@ TEST_F(CustomContainerTest, ItemListedTwiceIsFreedOnce)
     EXPECT_EQ(list->GetCount(), 0);
 }
 
+TEST_F(CustomContainerTest, ItemsAreNotToldOfTheirSiblingsComingAndGoing)
+{
+    const int notices = TTextItem::Notices;
+    for (int i = 0; i < 40; ++i)
+        list->AddTexts({"x"});
+    list->Insert(3, nullptr);
+    TMemoryStream stream;
+    list->SaveToStream(&stream);
+    stream.SetPosition(0);
+    list->LoadFromStream(&stream);
+    ASSERT_EQ(list->GetCount(), 41);
+    list->Delete(7);
+    list->Clear();
+    EXPECT_EQ(TTextItem::Notices, notices);
+}
+
+TEST_F(CustomContainerTest, AnItemFreedWithAnotherWhileClearingIsFreedOnce)
+{
+    list->AddTexts({"a", "b"});
+    // Listed before its owner, which is freed first and frees it.
+    auto* inner = new TTextItem(list->Items(1));
+    list->Insert(0, inner);
+    list->Add(list->Items(1));
+    const int destroyed = TTextItem::Destroyed;
+    list->Clear();
+    EXPECT_EQ(TTextItem::Destroyed, destroyed + 3);
+    EXPECT_EQ(list->GetCount(), 0);
+}
+
 TEST_F(CustomContainerTest, FormDescriptionStoresItemsAsChildren)
 {
     RegisterClasses({TTextList::StaticClass(), TTextItem::StaticClass()});
