@@ -92,23 +92,35 @@ constexpr int kGrowthRounds = 9;
 
 using Lists = std::vector<std::unique_ptr<TOBLBitmapList>>;
 
-// Seconds per item of `work` on lists of `count` items: each round makes 64,000 / count
-// lists, readies each (untimed), times `work` on every one and frees them (untimed); the
-// best round.
+// Seconds per item of `work` on lists of `count` items in one round: 64,000 / count lists
+// are made and readied (untimed), `work` is timed on every one, and they are freed
+// (untimed).
 template <typename Ready, typename Work>
-double PerItemSeconds(int count, Ready&& ready, Work&& work)
+double RoundPerItem(int count, Ready& ready, Work& work)
 {
     const int lists = kGrowthItems / count;
-    double best = 1e30;
+    Lists held;
+    for (int i = 0; i < lists; ++i) {
+        held.emplace_back(new TOBLBitmapList(nullptr));
+        ready(*held.back(), count);
+    }
+    const bench::Clock::time_point start = bench::Clock::now();
+    for (auto& list : held) work(*list, count);
+    return bench::Seconds(start) / (static_cast<double>(lists) * count);
+}
+
+// The best per-item seconds of `work` on the large lists and on the small ones, their
+// rounds taken in turn so that both meet the machine alike.
+struct Growth {
+    double large = 1e30, small = 1e30;
+};
+template <typename Ready, typename Work>
+Growth PerItemSeconds(Ready&& ready, Work&& work)
+{
+    Growth best;
     for (int round = 0; round < kGrowthRounds; ++round) {
-        Lists held;
-        for (int i = 0; i < lists; ++i) {
-            held.emplace_back(new TOBLBitmapList(nullptr));
-            ready(*held.back());
-        }
-        const bench::Clock::time_point start = bench::Clock::now();
-        for (auto& list : held) work(*list);
-        best = std::min(best, bench::Seconds(start) / (static_cast<double>(lists) * count));
+        best.large = std::min(best.large, RoundPerItem(kGrowthItems, ready, work));
+        best.small = std::min(best.small, RoundPerItem(kSmallList, ready, work));
     }
     return best;
 }
@@ -141,34 +153,27 @@ void WriteGrowthFile(int count)
         throw std::runtime_error("loading a file of " + std::to_string(count) + " items lost some");
 }
 
-void ReportGrowth(const char* work, double large, double small)
+void ReportGrowth(const char* work, const Growth& growth)
 {
     bench::Report(("Per item, " + std::string(work) + " a list of " + std::to_string(kGrowthItems) +
                    " items (floor: of " + std::to_string(kSmallList) + ")").c_str(),
-                  large * 1e6, small * 1e6, "us", 1.5);
+                  growth.large * 1e6, growth.small * 1e6, "us", 1.5);
 }
 
 void BenchGrowth()
 {
-    auto none = [](TOBLBitmapList&) {};
-    double add[2], load[2], clear[2];
-    const int sizes[2] = {kGrowthItems, kSmallList};
-    for (int i = 0; i < 2; ++i) {
-        const int count = sizes[i];
+    for (int count : {kGrowthItems, kSmallList}) {
         TOBLBitmapList check(nullptr);
         AddItems(check, count);
         check.Clear();
         if (check.GetCount() != 0) throw std::runtime_error("clearing left items");
         WriteGrowthFile(count);
-        add[i] = PerItemSeconds(count, none, [&](TOBLBitmapList& list) { AddItems(list, count); });
-        load[i] = PerItemSeconds(count, none, [&](TOBLBitmapList& list) { list.LoadFromFile(GrowthFile(count)); });
-        clear[i] = PerItemSeconds(
-            count, [&](TOBLBitmapList& list) { list.LoadFromFile(GrowthFile(count)); },
-            [](TOBLBitmapList& list) { list.Clear(); });
     }
-    ReportGrowth("adding one by one to", add[0], add[1]);
-    ReportGrowth("loading the file of", load[0], load[1]);
-    ReportGrowth("clearing", clear[0], clear[1]);
+    auto none = [](TOBLBitmapList&, int) {};
+    auto load = [](TOBLBitmapList& list, int count) { list.LoadFromFile(GrowthFile(count)); };
+    ReportGrowth("adding one by one to", PerItemSeconds(none, AddItems));
+    ReportGrowth("loading the file of", PerItemSeconds(none, load));
+    ReportGrowth("clearing", PerItemSeconds(load, [](TOBLBitmapList& list, int) { list.Clear(); }));
 }
 
 // ---- Single-item fetch ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "obl/core/containers/oblcont.h"
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------
 // TOBLChangeLink
@@ -206,24 +207,34 @@ void TOBLCustomContainer::Delete(int Index)
 
 void TOBLCustomContainer::Clear()
 {
-    // The list is emptied first, so that the items' removal notices have nothing to look
-    // through; they tell which items are gone instead (one listed twice, one freed with
-    // another), and those are not freed again. The items go from the last to the first,
-    // each leaving the end of its owner's components.
+    // The items leave the list first, so that their removal notices have nothing to look
+    // through. Meanwhile each knows its slot among those to free, and the notice of one
+    // that goes by itself (freed with another) empties its slot; an item listed twice
+    // keeps its first slot only.
     std::vector<TOBLListItem*> items;
     items.reserve(static_cast<std::size_t>(items_.Count()));
-    for (int i = 0; i < items_.Count(); ++i)
-        items.push_back(GetItem(i));
+    for (int i = 0; i < items_.Count(); ++i) {
+        TOBLListItem* item = GetItem(i);
+        const bool listed = item->clearSlot_ >= 0;
+        if (!listed)
+            item->clearSlot_ = static_cast<int>(items.size());
+        items.push_back(listed ? nullptr : item);
+    }
     items_.Clear();
-    std::unordered_set<TComponent*> gone;
-    gone_ = &gone;
-    struct Cleared {
-        std::unordered_set<TComponent*>*& gone;
-        ~Cleared() { gone = nullptr; }
-    } cleared{gone_};
+    // The container lets go of its own items from the last to the first, each leaving the
+    // end of its components, and then frees every item in the list's order (the order they
+    // were mostly made in, which the memory allocator also prefers).
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (gone.insert(*it).second)
-            (*it)->Free();
+        if (*it && (*it)->Owner() == this)
+            RemoveComponent(*it);
+    clearing_ = &items;
+    struct Cleared {
+        std::vector<TOBLListItem*>*& clearing;
+        ~Cleared() { clearing = nullptr; }
+    } cleared{clearing_};
+    for (TOBLListItem*& slot : items)
+        if (TOBLListItem* item = std::exchange(slot, nullptr))
+            item->Free();
     Change();
 }
 
@@ -275,8 +286,11 @@ void TOBLCustomContainer::Notification(TComponent* AComponent, TOperation Operat
     }
     if (Operation != opRemove)
         return;
-    if (gone_) {
-        gone_->insert(AComponent);
+    if (clearing_) {
+        auto* item = dynamic_cast<TOBLListItem*>(AComponent);
+        const auto slot = item ? static_cast<std::size_t>(item->clearSlot_) : clearing_->size();
+        if (slot < clearing_->size() && (*clearing_)[slot] == item)
+            (*clearing_)[slot] = nullptr;
         return;
     }
     for (int index = items_.IndexOf(AComponent); index >= 0; index = items_.IndexOf(AComponent))

@@ -24,7 +24,6 @@
 #include "platform/classlib/ResourceStrings.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class TOBLBaseContainer;
@@ -159,9 +158,13 @@ protected:
     void DefineProperties(TFiler* Filer) override;
 
 private:
+    friend class TOBLCustomContainer;
+
     AnsiString description_;
     WORD ident_ = 0;
     bool compressed_ = false;
+    // The item's slot among those its container's Clear frees; -1 outside a Clear.
+    int clearSlot_ = -1;
 };
 
 // An ordered list of items of one class. Items are made through ItemClass, which each
@@ -255,8 +258,8 @@ private:
     TOBLListItemClassType kind_ = icInvalid;
     // While CreateItem makes an item.
     bool makingItem_ = false;
-    // While Clear frees the items: the components whose removal was told meanwhile.
-    std::unordered_set<TComponent*>* gone_ = nullptr;
+    // While Clear frees the items: those still to free, by their slots.
+    std::vector<TOBLListItem*>* clearing_ = nullptr;
 };
 
 // The kind of a container file by its signature (icInvalid when none matches); Count is
