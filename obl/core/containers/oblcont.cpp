@@ -210,28 +210,26 @@ void TOBLCustomContainer::Clear()
     // The items leave the list first, so that their removal notices have nothing to look
     // through. Meanwhile each knows its slot among those to free, and the notice of one
     // that goes by itself (freed with another) empties its slot; an item listed twice
-    // keeps its first slot only.
-    std::vector<TOBLListItem*> items;
-    items.reserve(static_cast<std::size_t>(items_.Count()));
-    for (int i = 0; i < items_.Count(); ++i) {
-        TOBLListItem* item = GetItem(i);
-        const bool listed = item->clearSlot_ >= 0;
-        if (!listed)
-            item->clearSlot_ = static_cast<int>(items.size());
-        items.push_back(listed ? nullptr : item);
-    }
-    items_.Clear();
-    // The container lets go of its own items from the last to the first, each leaving the
-    // end of its components, and then frees every item in the list's order (the order they
-    // were mostly made in, which the memory allocator also prefers).
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (*it && (*it)->Owner() == this)
-            RemoveComponent(*it);
+    // keeps one slot only. The container lets go of its own items from the last to the
+    // first, each leaving the end of its components, then frees every item in the list's
+    // order (mostly the order they were made in, which the memory allocator prefers): two
+    // passes over the items, whatever their number.
+    std::vector<TOBLListItem*> items(static_cast<std::size_t>(items_.Count()));
     clearing_ = &items;
     struct Cleared {
         std::vector<TOBLListItem*>*& clearing;
         ~Cleared() { clearing = nullptr; }
     } cleared{clearing_};
+    for (int i = items_.Count() - 1; i >= 0; --i) {
+        TOBLListItem* item = GetItem(i);
+        if (item->clearSlot_ >= 0)
+            continue;
+        if (item->Owner() == this)
+            RemoveComponent(item);
+        item->clearSlot_ = i;
+        items[static_cast<std::size_t>(i)] = item;
+    }
+    items_.Clear();
     for (TOBLListItem*& slot : items)
         if (TOBLListItem* item = std::exchange(slot, nullptr))
             item->Free();

@@ -301,10 +301,10 @@ TEST_F(CustomContainerTest, ItemsAreNotToldOfTheirSiblingsComingAndGoing)
 TEST_F(CustomContainerTest, AnItemFreedWithAnotherWhileClearingIsFreedOnce)
 {
     list->AddTexts({"a", "b"});
-    // Listed before its owner, which is freed first and frees it.
+    // Listed after its owner, which is freed first and frees it.
     auto* inner = new TTextItem(list->Items(1));
-    list->Insert(0, inner);
-    list->Add(list->Items(1));
+    list->Add(inner);
+    list->Add(list->Items(0));
     const int destroyed = TTextItem::Destroyed;
     list->Clear();
     EXPECT_EQ(TTextItem::Destroyed, destroyed + 3);
