@@ -81,6 +81,13 @@ void TOBLBaseContainer::Change()
 
 TOBLListItem::TOBLListItem(TComponent* AOwner) : TOBLCustomComponent(AOwner) {}
 
+// An own item let go of by a clearing container tells it nothing else when it goes.
+TOBLListItem::~TOBLListItem()
+{
+    if (clearedBy_)
+        clearedBy_->ClearedItemGone(this);
+}
+
 BYTE TOBLListItem::WriteFlag()
 {
     BYTE flags = 0;
@@ -227,6 +234,7 @@ void TOBLCustomContainer::Clear()
         if (item->Owner() == this)
             RemoveComponent(item);
         item->clearSlot_ = i;
+        item->clearedBy_ = this;
         items[static_cast<std::size_t>(i)] = item;
     }
     items_.Clear();
@@ -285,14 +293,19 @@ void TOBLCustomContainer::Notification(TComponent* AComponent, TOperation Operat
     if (Operation != opRemove)
         return;
     if (clearing_) {
-        auto* item = dynamic_cast<TOBLListItem*>(AComponent);
-        const auto slot = item ? static_cast<std::size_t>(item->clearSlot_) : clearing_->size();
-        if (slot < clearing_->size() && (*clearing_)[slot] == item)
-            (*clearing_)[slot] = nullptr;
+        if (auto* item = dynamic_cast<TOBLListItem*>(AComponent))
+            ClearedItemGone(item);
         return;
     }
     for (int index = items_.IndexOf(AComponent); index >= 0; index = items_.IndexOf(AComponent))
         items_.Delete(index);
+}
+
+void TOBLCustomContainer::ClearedItemGone(TOBLListItem* Item)
+{
+    const auto slot = static_cast<std::size_t>(Item->clearSlot_);
+    if (clearing_ && slot < clearing_->size() && (*clearing_)[slot] == Item)
+        (*clearing_)[slot] = nullptr;
 }
 
 // Items look at no other component, so the coming and going of one of the container's own

@@ -117,6 +117,9 @@ class TOBLListItem : public TOBLCustomComponent {
     VENDARO_CLASS(TOBLListItem, TOBLCustomComponent)
 public:
     explicit TOBLListItem(TComponent* AOwner);
+    // An item that goes while its container's Clear holds it (freed along with another
+    // item) leaves the container's slots, so that it is not freed twice.
+    ~TOBLListItem() override;
 
     // Drops the payload (lazily loaded data is then fetched again).
     virtual void FreeData() {}
@@ -163,8 +166,10 @@ private:
     AnsiString description_;
     WORD ident_ = 0;
     bool compressed_ = false;
-    // The item's slot among those its container's Clear frees; -1 outside a Clear.
+    // The item's slot among those its container's Clear frees, and that container; -1 and
+    // nil outside a Clear.
     int clearSlot_ = -1;
+    TOBLCustomContainer* clearedBy_ = nullptr;
 };
 
 // An ordered list of items of one class. Items are made through ItemClass, which each
@@ -243,8 +248,12 @@ protected:
     TOBLListItem* StoredItem(int Index) const { return static_cast<TOBLListItem*>(items_.Items(Index)); }
 
 private:
+    friend class TOBLListItem;
+
     TOBLListItem* CreateItem();
     bool OwnItemNotice(TComponent* AComponent, TOperation Operation) const;
+    // Empties the slot of an item that goes while Clear holds it.
+    void ClearedItemGone(TOBLListItem* Item);
     void ReadItem(TStream* Stream);
     void Track(TOBLListItem* Item);
     void FreeSourcedData();

@@ -311,6 +311,29 @@ TEST_F(CustomContainerTest, AnItemFreedWithAnotherWhileClearingIsFreedOnce)
     EXPECT_EQ(list->GetCount(), 0);
 }
 
+// An item that frees another item of the list when it goes.
+class TPartnerItem : public TTextItem {
+    VENDARO_CLASS(TPartnerItem, TTextItem)
+public:
+    TPartnerItem(TComponent* AOwner, TOBLListItem* Partner) : TTextItem(AOwner), partner_(Partner) {}
+    ~TPartnerItem() override { partner_->Free(); }
+
+private:
+    TOBLListItem* partner_;
+};
+
+TEST_F(CustomContainerTest, AnItemFreedByAnEarlierItemWhileClearingIsFreedOnce)
+{
+    list->AddTexts({"a", "b"});
+    // Listed first, the partner item frees the list's own "b" when it goes.
+    list->Insert(0, new TPartnerItem(list.get(), list->Items(1)));
+    const int destroyed = TTextItem::Destroyed;
+    list->Clear();
+    EXPECT_EQ(TTextItem::Destroyed, destroyed + 3);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->ComponentCount(), 0);
+}
+
 TEST_F(CustomContainerTest, FormDescriptionStoresItemsAsChildren)
 {
     RegisterClasses({TTextList::StaticClass(), TTextItem::StaticClass()});
