@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,21 @@ TEST_F(PrivateProfile, ErasingASectionRemovesEveryCopyOfIt)
     EXPECT_EQ(Read("Files", "File1", "<none>", "E.INI"), "<none>");
     ASSERT_TRUE(WritePrivateProfileString("Files", "File0", "new0", "E.INI"));
     EXPECT_EQ(List("Files", "E.INI"), (std::vector<std::string>{"File0"}));
+}
+
+TEST_F(PrivateProfile, ErasingASectionOfManyCopiesTakesOnePass)
+{
+    // A damaged or much merged file: erasing copy after copy, each from the start of the
+    // lines, would take minutes here.
+    constexpr int kCopies = 40000;
+    std::string content;
+    for (int i = 0; i < kCopies; ++i) content += "[Files]\r\nFile0=dup\r\n;note\r\n\r\n";
+    content += "[Other]\r\nA=1\r\n";
+    Put("WINDOWS/M.INI", content);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WritePrivateProfileString("Files", nullptr, nullptr, "M.INI"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(Get("WINDOWS/M.INI"), "[Other]\r\nA=1\r\n");
 }
 
 TEST_F(PrivateProfile, WritesThatWouldBreakTheFileAreRefused)
