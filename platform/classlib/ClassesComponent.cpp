@@ -1,6 +1,7 @@
 #include "platform/classlib/Classes.h"
 
 #include <algorithm>
+#include <iterator>
 
 // ---------------------------------------------------------------------------------------
 // TBits
@@ -181,7 +182,11 @@ void TComponent::Attach(TComponent* component)
 
 void TComponent::Detach(TComponent* component)
 {
-    components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
+    // A component is attached once. Searched from the end, where components mostly leave
+    // (the last made first), so that freeing many costs no more than making them.
+    auto it = std::find(components_.rbegin(), components_.rend(), component);
+    if (it != components_.rend())
+        components_.erase(std::next(it).base());
     component->owner_ = nullptr;
 }
 

@@ -270,8 +270,12 @@ void TOBLCustomButton::ActionChange(TObject* Sender, bool CheckDefaults)
     if (glyphKind_ != gkCustom || !action) return;
     TCustomImageList* images = action->ActionList() ? action->ActionList()->Images() : nullptr;
     const int index = action->ImageIndex();
-    // An action without a picture of its own leaves the glyph as it is.
-    if (!images || index < 0 || index >= images->Count()) return;
+    if (!images || index < 0 || index >= images->Count()) {
+        // No picture from the action: the glyph goes, and the button's own list, when it
+        // has one, shows its picture again.
+        if (!action->ComponentState().Contains(csLoading)) GetIMLChange(nullptr);
+        return;
+    }
     TBitmap bitmap;
     bitmap.SetSize(images->Width(), images->Height());
     bitmap.Canvas()->Brush()->SetColor(static_cast<TColor>(0xFF00FF));

@@ -672,9 +672,13 @@ void TOBLBaseGraphicButton::ActionChange(TObject* Sender, bool CheckDefaults)
     if (!ActionChangeable() || !action)
         return;
     TCustomImageList* images = action->ActionList() ? action->ActionList()->Images() : nullptr;
-    // The glyph follows the action's picture; an action without one leaves the glyph.
-    if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count())
+    // The glyph follows the action's picture. Without one the glyph goes, and the button's
+    // own list, when it has one, shows its picture again.
+    if (!images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) {
+        if (!action->ComponentState().Contains(csLoading))
+            GetIMLChange(nullptr);
         return;
+    }
     TBitmap picture;
     picture.SetSize(images->Width(), images->Height());
     picture.Canvas()->Brush()->SetColor(clFuchsia);

@@ -246,7 +246,10 @@ TPoint TOBLCustomScrollBox::ClientOffset()
 {
     const int v = VertScrollBarVisible() ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     const int h = HorzScrollBarVisible() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
-    return Point((Width() - ClientWidth() - v) / 2, (Height() - ClientHeight() - h) / 2);
+    // A shadow bevel takes more at the right and bottom than at the left and top: that
+    // surplus is no part of the frame before the client area.
+    const int skew = bevel_->ExtRightBottom() - bevel_->Ext();
+    return Point((Width() - ClientWidth() - v - skew) / 2, (Height() - ClientHeight() - h - skew) / 2);
 }
 
 TRect TOBLCustomScrollBox::ClientInBack(TOBLBackProvider* Provider)

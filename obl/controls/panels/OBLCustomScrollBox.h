@@ -96,7 +96,7 @@ private:
     // The client area in the background's coordinates.
     TRect ClientInBack(TOBLBackProvider* Provider);
     // Where the client area starts within the window: half of what the frame takes, the
-    // scroll bars (on the right and at the bottom) left out.
+    // scroll bars and the bevel's surplus at the right and bottom left out.
     TPoint ClientOffset();
     void BevelXP();
     void CalcSize(TMessage& Message);

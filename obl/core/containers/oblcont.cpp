@@ -1,6 +1,7 @@
 #include "obl/core/containers/oblcont.h"
 
 #include <algorithm>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------
 // TOBLChangeLink
@@ -80,6 +81,13 @@ void TOBLBaseContainer::Change()
 
 TOBLListItem::TOBLListItem(TComponent* AOwner) : TOBLCustomComponent(AOwner) {}
 
+// An own item let go of by a clearing container tells it nothing else when it goes.
+TOBLListItem::~TOBLListItem()
+{
+    if (clearedBy_)
+        clearedBy_->ClearedItemGone(this);
+}
+
 BYTE TOBLListItem::WriteFlag()
 {
     BYTE flags = 0;
@@ -146,6 +154,11 @@ TOBLListItem* TOBLCustomContainer::CreateItem()
 {
     if (!itemClass_ || !itemClass_->InheritsFrom(TOBLListItem::StaticClass()))
         throw EAbstractError(ClassName() + " has no item class");
+    makingItem_ = true;
+    struct Made {
+        bool& making;
+        ~Made() { making = false; }
+    } made{makingItem_};
     return static_cast<TOBLListItem*>(itemClass_->Create(this));
 }
 
@@ -201,11 +214,33 @@ void TOBLCustomContainer::Delete(int Index)
 
 void TOBLCustomContainer::Clear()
 {
-    while (items_.Count() > 0) {
-        TOBLListItem* item = GetItem(0);
-        items_.Delete(0);
-        item->Free();
+    // The items leave the list first, so that their removal notices have nothing to look
+    // through. Meanwhile each knows its slot among those to free, and the notice of one
+    // that goes by itself (freed with another) empties its slot; an item listed twice
+    // keeps one slot only. The container lets go of its own items from the last to the
+    // first, each leaving the end of its components, then frees every item in the list's
+    // order (mostly the order they were made in, which the memory allocator prefers): two
+    // passes over the items, whatever their number.
+    std::vector<TOBLListItem*> items(static_cast<std::size_t>(items_.Count()));
+    clearing_ = &items;
+    struct Cleared {
+        std::vector<TOBLListItem*>*& clearing;
+        ~Cleared() { clearing = nullptr; }
+    } cleared{clearing_};
+    for (int i = items_.Count() - 1; i >= 0; --i) {
+        TOBLListItem* item = GetItem(i);
+        if (item->clearSlot_ >= 0)
+            continue;
+        if (item->Owner() == this)
+            RemoveComponent(item);
+        item->clearSlot_ = i;
+        item->clearedBy_ = this;
+        items[static_cast<std::size_t>(i)] = item;
     }
+    items_.Clear();
+    for (TOBLListItem*& slot : items)
+        if (TOBLListItem* item = std::exchange(slot, nullptr))
+            item->Free();
     Change();
 }
 
@@ -249,22 +284,68 @@ void TOBLCustomContainer::GetChildren(TGetChildProc Proc, TComponent* Root)
 
 void TOBLCustomContainer::Notification(TComponent* AComponent, TOperation Operation)
 {
-    inherited::Notification(AComponent, Operation);
+    if (OwnItemNotice(AComponent, Operation)) {
+        if (Operation == opRemove)
+            RemoveFreeNotification(AComponent);
+    } else {
+        inherited::Notification(AComponent, Operation);
+    }
     if (Operation != opRemove)
         return;
+    if (clearing_) {
+        if (auto* item = dynamic_cast<TOBLListItem*>(AComponent))
+            ClearedItemGone(item);
+        return;
+    }
     for (int index = items_.IndexOf(AComponent); index >= 0; index = items_.IndexOf(AComponent))
         items_.Delete(index);
+}
+
+void TOBLCustomContainer::ClearedItemGone(TOBLListItem* Item)
+{
+    const auto slot = static_cast<std::size_t>(Item->clearSlot_);
+    if (clearing_ && slot < clearing_->size() && (*clearing_)[slot] == Item)
+        (*clearing_)[slot] = nullptr;
+}
+
+// Items look at no other component, so the coming and going of one of the container's own
+// items is not passed on to every item it holds (a walk that would make filling and
+// emptying a list cost the square of its length).
+bool TOBLCustomContainer::OwnItemNotice(TComponent* AComponent, TOperation Operation) const
+{
+    if (Operation == opInsert)
+        return makingItem_;
+    return AComponent && AComponent->Owner() == this && dynamic_cast<TOBLListItem*>(AComponent);
 }
 
 void TOBLCustomContainer::SetSource(TOBLContainerSource Value)
 {
     if (source_ == Value)
         return;
-    if (!ComponentState().Contains(csLoading))
-        for (int i = 0; i < items_.Count(); ++i)
-            GetItem(i)->FreeData();
+    FreeSourcedData();
     source_ = Value;
     Change();
+}
+
+void TOBLCustomContainer::SetFileName(const AnsiString& Value)
+{
+    if (fileName_ == Value)
+        return;
+    // Data of the component's own is no fetched copy: it stays.
+    if (source_ != sdComponent)
+        FreeSourcedData();
+    fileName_ = Value;
+    Change();
+}
+
+// Unless loading, every item drops its data, so that it is fetched again from where the
+// container now points.
+void TOBLCustomContainer::FreeSourcedData()
+{
+    if (ComponentState().Contains(csLoading))
+        return;
+    for (int i = 0; i < items_.Count(); ++i)
+        GetItem(i)->FreeData();
 }
 
 void TOBLCustomContainer::SetPrefix(TOBLPathPrefix Value)

@@ -117,6 +117,9 @@ class TOBLListItem : public TOBLCustomComponent {
     VENDARO_CLASS(TOBLListItem, TOBLCustomComponent)
 public:
     explicit TOBLListItem(TComponent* AOwner);
+    // An item that goes while its container's Clear holds it (freed along with another
+    // item) leaves the container's slots, so that it is not freed twice.
+    ~TOBLListItem() override;
 
     // Drops the payload (lazily loaded data is then fetched again).
     virtual void FreeData() {}
@@ -158,9 +161,15 @@ protected:
     void DefineProperties(TFiler* Filer) override;
 
 private:
+    friend class TOBLCustomContainer;
+
     AnsiString description_;
     WORD ident_ = 0;
     bool compressed_ = false;
+    // The item's slot among those its container's Clear frees, and that container; -1 and
+    // nil outside a Clear.
+    int clearSlot_ = -1;
+    TOBLCustomContainer* clearedBy_ = nullptr;
 };
 
 // An ordered list of items of one class. Items are made through ItemClass, which each
@@ -209,7 +218,8 @@ public:
     void Assign(TPersistent* Source) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     TComponent* GetChildOwner() override { return this; }
-    // Drops an item that is freed from outside the list.
+    // Drops an item that is freed from outside the list. The container's other components
+    // are not told of its own items coming and going.
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     bool DefaultCompressed() const { return defaultCompressed_; }
@@ -220,7 +230,9 @@ public:
     // Unless loading, drops every item's data so that it is fetched from the new source.
     void SetSource(TOBLContainerSource Value);
     const AnsiString& FileName() const { return fileName_; }
-    void SetFileName(const AnsiString& Value) { fileName_ = Value; }
+    // The file or library lazily loaded items come from: unless loading, a new name drops
+    // the data fetched from the old one (not the component's own data), then Change.
+    void SetFileName(const AnsiString& Value);
     TClass ItemClass() const { return itemClass_; }
     TOBLListItemClassType Kind() const { return kind_; }
 
@@ -236,9 +248,15 @@ protected:
     TOBLListItem* StoredItem(int Index) const { return static_cast<TOBLListItem*>(items_.Items(Index)); }
 
 private:
+    friend class TOBLListItem;
+
     TOBLListItem* CreateItem();
+    bool OwnItemNotice(TComponent* AComponent, TOperation Operation) const;
+    // Empties the slot of an item that goes while Clear holds it.
+    void ClearedItemGone(TOBLListItem* Item);
     void ReadItem(TStream* Stream);
     void Track(TOBLListItem* Item);
+    void FreeSourcedData();
 
     bool defaultCompressed_ = false;
     TList items_;
@@ -247,6 +265,10 @@ private:
     AnsiString fileName_;
     TClass itemClass_ = nullptr;
     TOBLListItemClassType kind_ = icInvalid;
+    // While CreateItem makes an item.
+    bool makingItem_ = false;
+    // While Clear frees the items: those still to free, by their slots.
+    std::vector<TOBLListItem*>* clearing_ = nullptr;
 };
 
 // The kind of a container file by its signature (icInvalid when none matches); Count is
@@ -378,8 +400,9 @@ public:
     TBitmap* Bitmap() { return Items(ListIndex())->GetBitmap(); }
 
     // The queries that use the bitmap load a lazily fetched entry and raise the loading
-    // error; ItemCount and IsValidItem look at the bitmap as it is, without loading. Past
-    // the end the queries answer their fallback; a negative list index raises EListError.
+    // error; ItemCount and IsValidItem load it too and count an entry that cannot be
+    // loaded as one without a picture. Past the end the queries answer their fallback; a
+    // negative list index raises EListError.
     TCanvas* BmpCanvas(int ListIndex) override;
     TRect ItemRect(int ListIndex, int ImageIndex) override;
     int Dimensions(int ListIndex, BYTE Which) override;
@@ -402,6 +425,9 @@ private:
     TOBLBitmapListItem* Entry(int ListIndex);
     // The entry's bitmap, fetched when the list loads lazily; nil past the end.
     TBitmap* Query(int ListIndex);
+    // Whether the entry holds a picture once fetched; false past the end and when the
+    // fetch fails.
+    bool HasPicture(int ListIndex);
 };
 
 // Loads the bitmap resource ResID of a loaded library module into Bitmap. False, with the

@@ -252,13 +252,24 @@ int TOBLBitmapList::Dimensions(int ListIndex, BYTE Which)
     return Which == 0 ? bitmap->Width() : Which == 1 ? bitmap->Height() : 0;
 }
 
-int TOBLBitmapList::ItemCount(int ListIndex)
+bool TOBLBitmapList::HasPicture(int ListIndex)
 {
     TOBLBitmapListItem* item = Entry(ListIndex);
-    return item && !item->GetEmpty() ? 1 : 0;
+    if (!item)
+        return false;
+    // Controls ask this before they take the picture, so a lazily fetched entry is fetched
+    // here. One that cannot be fetched has no picture to show; the operations that take it
+    // raise the loading error.
+    try {
+        return !item->GetBitmap()->Empty();
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
-bool TOBLBitmapList::IsValidItem(int ListIndex, int ImageIndex) { return ItemCount(ListIndex) == 1; }
+int TOBLBitmapList::ItemCount(int ListIndex) { return HasPicture(ListIndex) ? 1 : 0; }
+
+bool TOBLBitmapList::IsValidItem(int ListIndex, int ImageIndex) { return HasPicture(ListIndex); }
 
 void TOBLBitmapList::GetBitmapItem(int ListIndex, int ImageIndex, TBitmap* Bitmap)
 {

@@ -3,6 +3,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,11 +159,21 @@ bool ProfileText::DeleteKey(const AnsiString& section, const AnsiString& key)
 
 bool ProfileText::DeleteSection(const AnsiString& section)
 {
-    Range range;
-    if (!FindSection(section, range)) return false;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range.header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(range.end));
-    return true;
+    // Every copy goes (hand-edited or merged files hold some): with only the first removed,
+    // the next one would be read as the section, old keys and all. One pass over the lines,
+    // however many copies there are.
+    const AnsiString wanted = TrimBlanks(section);
+    std::vector<AnsiString> kept;
+    kept.reserve(lines_.size());
+    bool inside = false;
+    AnsiString name;
+    for (AnsiString& line : lines_) {
+        if (ParseHeader(line, name)) inside = SameText(name, wanted);
+        if (!inside) kept.push_back(std::move(line));
+    }
+    const bool removed = kept.size() != lines_.size();
+    lines_ = std::move(kept);
+    return removed;
 }
 
 bool ProfileText::FindSection(const AnsiString& section, Range& range) const

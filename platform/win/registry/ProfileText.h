@@ -1,8 +1,9 @@
 // The lines of one profile (ini) file and the profile rules over them: "[Section]" headers
 // and "key=value" lines; section and key names compared without regard to ASCII case;
-// names and values trimmed of blanks (spaces and tabs); the first of duplicate sections or keys wins; lines
-// starting with ";" and lines without "=" are kept but carry no key. Changes keep every
-// other line as it was; the file is written back with CR LF after every line.
+// names and values trimmed of blanks (spaces and tabs); the first of duplicate sections or
+// keys wins, and deleting one removes every copy; lines starting with ";" and lines without
+// "=" are kept but carry no key. Changes keep every other line as it was; the file is
+// written back with CR LF after every line.
 #pragma once
 
 #include "platform/rtl/AnsiString.h"
@@ -31,6 +32,7 @@ public:
     void SetValue(const AnsiString& section, const AnsiString& key, const AnsiString& value);
     // Removes every line of the key in the section; false when there was nothing to remove.
     bool DeleteKey(const AnsiString& section, const AnsiString& key);
+    // Removes every copy of the section with its lines; false when there was none.
     bool DeleteSection(const AnsiString& section);
 
 private:

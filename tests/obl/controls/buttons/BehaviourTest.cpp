@@ -5,6 +5,7 @@
 #include "obl/core/draw/Oblutils.h"
 #include "platform/classlib/ActnList.h"
 #include "platform/win/kernel/Resources.h"
+#include "tests/obl/core/containers/ResourceBitmapList.h"
 
 namespace {
 
@@ -124,7 +125,26 @@ TEST_F(Behaviour, TheGlyphFollowsTheImageListAndItsIndexes)
     EXPECT_TRUE(button->Glyph()->Empty());
 }
 
-TEST_F(Behaviour, AnActionGivesItsPictureAndOneWithoutAPictureLeavesTheGlyph)
+TEST_F(Behaviour, ALazilyLoadingListShowsWithoutAPictureBeingAskedFirst)
+{
+    TOBLBitmapList* list = NewResourceBitmapList(form, 23101, {clRed, clLime}, 16, 14);
+    ASSERT_TRUE(list->Items(1)->StoredBitmap()->Empty()) << "nothing fetched yet";
+    button->SetImageList(list);
+    button->SetListIndex(1);
+    ASSERT_EQ(button->Glyph()->Width(), 16);
+    EXPECT_EQ(button->Glyph()->Canvas()->Pixels(5, 5), clLime);
+
+    // Linked first, the list's source set afterwards.
+    button->SetImageList(nullptr);
+    list->SetSource(sdComponent);
+    button->SetImageList(list);
+    EXPECT_TRUE(button->Glyph()->Empty());
+    list->SetSource(sdAppResource);
+    ASSERT_EQ(button->Glyph()->Width(), 16);
+    EXPECT_EQ(button->Glyph()->Canvas()->Pixels(5, 5), clLime);
+}
+
+TEST_F(Behaviour, AnActionGivesItsPictureAndOneWithoutAPictureClearsTheGlyph)
 {
     auto* images = new TImageList(form);
     images->SetWidth(16);
@@ -142,10 +162,7 @@ TEST_F(Behaviour, AnActionGivesItsPictureAndOneWithoutAPictureLeavesTheGlyph)
     button->SetGlyph(Filled(own, 10, 10, clBlue));
     button->SetAction(action);
     EXPECT_EQ(button->Caption(), "Azione");
-    EXPECT_EQ(button->Glyph()->Width(), 10) << "an action without a picture leaves the glyph";
-    action->SetCaption("Ancora");
-    action->SetHint("Suggerimento");
-    EXPECT_EQ(button->Glyph()->Width(), 10) << "however often the action changes";
+    EXPECT_TRUE(button->Glyph()->Empty()) << "an action without a picture sets the glyph to nil";
 
     action->SetImageIndex(1);
     ASSERT_EQ(button->Glyph()->Width(), 16);
@@ -154,6 +171,39 @@ TEST_F(Behaviour, AnActionGivesItsPictureAndOneWithoutAPictureLeavesTheGlyph)
     EXPECT_EQ(button->Glyph()->Canvas()->Pixels(5, 5), clRed) << "the glyph follows the action's picture";
     action->SetCaption("Di nuovo");
     EXPECT_EQ(button->Glyph()->Canvas()->Pixels(5, 5), clRed);
+    action->SetImageIndex(-1);
+    EXPECT_TRUE(button->Glyph()->Empty()) << "the action lost its picture";
+    action->SetImageIndex(1);
+    ASSERT_FALSE(button->Glyph()->Empty());
+    action->SetImageIndex(5);
+    EXPECT_TRUE(button->Glyph()->Empty()) << "an index past the images is no picture";
+}
+
+TEST_F(Behaviour, WhenTheActionLosesItsPictureTheButtonsOwnListShowsAgain)
+{
+    auto* list = new TOBLBitmapList(form);
+    TBitmap blue;
+    list->Items(list->Add(nullptr))->SetBitmap(Filled(blue, 20, 20, clBlue));
+    auto* images = new TImageList(form);
+    images->SetWidth(12);
+    images->SetHeight(12);
+    TBitmap picture;
+    images->Add(Filled(picture, 12, 12, clLime), nullptr);
+    auto* actions = new TActionList(form);
+    actions->SetImages(images);
+    auto* action = new TAction(form);
+    action->SetActionList(actions);
+    action->SetImageIndex(0);
+    button->SetImageList(list);
+    button->SetAction(action);
+    ASSERT_EQ(button->Glyph()->Width(), 12);
+
+    action->SetImageIndex(-1);
+    EXPECT_EQ(button->ImageList(), list);
+    ASSERT_EQ(button->Glyph()->Width(), 20);
+    EXPECT_EQ(button->Glyph()->Canvas()->Pixels(5, 5), clBlue);
+    list->Change();
+    EXPECT_EQ(button->Glyph()->Canvas()->Pixels(5, 5), clBlue) << "the list's link stays";
 }
 
 TEST_F(Behaviour, AnActionsPictureGoesIntoTheGlyphAndTheImageListStays)

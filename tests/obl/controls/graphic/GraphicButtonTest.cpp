@@ -1,7 +1,10 @@
 // The graphic button engine, driven through speed buttons: groups, the hot state and its
 // polling timer, repeated click, the drop-down menu and its arrow area, the accelerator,
 // capture loss and handlers that free the button.
+#include "obl/controls/graphic/OBLCustomMMButton.h"
 #include "obl/controls/graphic/OBLSpeedButton.h"
+#include "obl/core/containers/oblcont.h"
+#include "tests/obl/core/containers/ResourceBitmapList.h"
 
 #include "platform/classlib/ActnList.h"
 #include "platform/classlib/ImgList.h"
@@ -416,7 +419,17 @@ TEST_F(GraphicButtonTest, TheAcceleratorClicksAndTestsTheCursorInTheButtonsOwnCo
     EXPECT_FALSE(b->Pressed());
 }
 
-TEST_F(GraphicButtonTest, AnActionGivesItsPictureAndOneWithoutAPictureLeavesTheGlyph)
+TEST_F(GraphicButtonTest, ALazilyLoadingListShowsWithoutAPictureBeingAskedFirst)
+{
+    TOBLBitmapList* list = NewResourceBitmapList(form_, 23201, {clRed, clLime}, 8, 6);
+    auto* b = Button(10, 10);
+    b->SetImageList(list);
+    b->SetIndex(1, 1);
+    ASSERT_EQ(b->Glyph()->Width(), 8);
+    EXPECT_EQ(b->Glyph()->Canvas()->Pixels(4, 4), clLime);
+}
+
+TEST_F(GraphicButtonTest, AnActionGivesItsPictureAndOneWithoutAPictureClearsTheGlyph)
 {
     auto* images = new TImageList(form_);
     images->SetWidth(8);
@@ -441,9 +454,7 @@ TEST_F(GraphicButtonTest, AnActionGivesItsPictureAndOneWithoutAPictureLeavesTheG
     empty->SetAction(action);
     own->SetAction(action);
     EXPECT_TRUE(empty->Glyph()->Empty());
-    EXPECT_EQ(own->Glyph()->Width(), 5) << "an action without a picture leaves the glyph";
-    action->SetCaption("Ancora");
-    EXPECT_EQ(own->Glyph()->Width(), 5) << "however often the action changes";
+    EXPECT_TRUE(own->Glyph()->Empty()) << "an action without a picture sets the glyph to nil";
 
     action->SetImageIndex(1);
     for (TOBLSpeedButton* b : {empty, own}) {
@@ -455,6 +466,47 @@ TEST_F(GraphicButtonTest, AnActionGivesItsPictureAndOneWithoutAPictureLeavesTheG
         EXPECT_EQ(b->Glyph()->Canvas()->Pixels(4, 4), clRed) << "the glyph follows the action's picture";
     action->SetCaption("Di nuovo");
     EXPECT_EQ(own->Glyph()->Canvas()->Pixels(4, 4), clRed);
+    action->SetImageIndex(-1);
+    for (TOBLSpeedButton* b : {empty, own})
+        EXPECT_TRUE(b->Glyph()->Empty()) << "the action lost its picture";
+}
+
+TEST_F(GraphicButtonTest, WhenTheActionLosesItsPictureTheButtonsOwnListShowsAgain)
+{
+    auto* list = new TOBLBitmapList(form_);
+    TBitmap blue;
+    blue.SetSize(6, 6);
+    blue.Canvas()->Brush()->SetColor(clBlue);
+    blue.Canvas()->FillRect(Rect(0, 0, 6, 6));
+    list->Items(list->Add(nullptr))->SetBitmap(&blue);
+    auto* images = new TImageList(form_);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap lime;
+    lime.SetSize(8, 8);
+    lime.Canvas()->Brush()->SetColor(clLime);
+    lime.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    images->Add(&lime, nullptr);
+    auto* actions = new TActionList(form_);
+    actions->SetImages(images);
+    auto* action = new TAction(form_);
+    action->SetActionList(actions);
+    action->SetImageIndex(0);
+
+    auto* speed = Button(10, 10);
+    auto* multimedia = new TOBLCustomMMButton(form_);
+    multimedia->SetParent(form_);
+    for (TOBLBaseGraphicButton* b : std::initializer_list<TOBLBaseGraphicButton*>{speed, multimedia}) {
+        b->SetImageList(list);
+        b->SetAction(action);
+        ASSERT_EQ(b->Glyph()->Width(), 8);
+    }
+    action->SetImageIndex(-1);
+    for (TOBLBaseGraphicButton* b : std::initializer_list<TOBLBaseGraphicButton*>{speed, multimedia}) {
+        EXPECT_EQ(b->ImageList(), list);
+        ASSERT_EQ(b->Glyph()->Width(), 6);
+        EXPECT_EQ(b->Glyph()->Canvas()->Pixels(3, 3), clBlue);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ButtonScene.h"
 #include "GraphicFixture.h"
 
+#include "tests/obl/core/containers/ResourceBitmapList.h"
 #include "tests/support/FormText.h"
 
 #include <cctype>
@@ -168,6 +169,22 @@ TEST_F(MMButtonTest, AListIndexTheBitmapListHasNoEntryForIsAnEmptyFace)
     copy->SetButtonFaceImageList(pictures);
     Paint();
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(MMButtonTest, ALazilyLoadingListShowsItsFacesWithoutAPictureBeingAskedFirst)
+{
+    TOBLBitmapList* pictures = NewResourceBitmapList(form_, 23301, {clLime, clRed}, kFaceWidth, kFaceHeight);
+    TMM* b = Make();
+    b->SetButtonFaceImageList(pictures);
+    for (TOBLButtonState state : kSceneStates)
+        b->SetButtonFaceIndex(state, OBLFaceIndex(0, 0));
+    b->SetButtonFaceIndex(bsMouseOver, OBLFaceIndex(1, 0));
+    Paint();
+    EXPECT_EQ(PixelOf(b, 24, 12), Rgb(clLime)) << "the up face";
+    b->Force(bsMouseOver);
+    Paint();
+    EXPECT_EQ(PixelOf(b, 24, 12), Rgb(clRed)) << "the hot face";
+    b->Force(bsUp);
 }
 
 TEST_F(MMButtonTest, ASeeThroughPixelOfTheDrawnFaceDoesNotPress)

@@ -161,6 +161,7 @@ TEST_F(ScrollBoxTest, ChildrenTakeTheBackgroundUnderThemWhateverTheFrame)
         {"window edge", [](TOBLBevel&) {}},
         {"raised 3", [](TOBLBevel& b) { b.SetMode(bmCustom); b.SetBevelStyleOuter(bvRaised); b.SetBevelWidthOuter(3); }},
         {"edge", [](TOBLBevel& b) { b.SetMode(bmEdge); }},
+        {"shadow", [](TOBLBevel& b) { b.SetMode(bmCustom); b.SetBevelStyleOuter(bvShadow); b.SetBevelWidthOuter(6); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

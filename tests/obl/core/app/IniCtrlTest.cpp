@@ -263,6 +263,23 @@ TEST_F(IniCtrlTest, ListsAreNumberedValuesOfAnErasedSection)
     }
 }
 
+TEST_F(IniCtrlTest, AListWrittenOverASectionThatAppearsTwiceReadsBackExactly)
+{
+    system_.Put("WINDOWS/Importa.INI",
+                "[Files]\r\nFile0=old0\r\n[Other]\r\nKeep=1\r\n[Files]\r\nFile0=dup0\r\nFile1=dup1\r\nFile2=dup2\r\n");
+    TOBLIniCtrl* ctrl = IniTarget();
+    TStringList lines;
+    lines.Add("new0");
+    ctrl->WriteStrings("Files", "File", &lines);
+    TStringList back;
+    ctrl->ReadStrings("Files", "File", &back);
+    EXPECT_EQ(Lines(back), (std::vector<std::string>{"new0"}));
+    EXPECT_EQ(Section(ctrl, "Other"), (std::vector<std::string>{"Keep=1"}));
+    TStringList sections;
+    ctrl->ReadSections(&sections);
+    EXPECT_EQ(Lines(sections), (std::vector<std::string>{"Other", "Files"}));
+}
+
 TEST_F(IniCtrlTest, AlphaCounterCapsTheEntriesAtTwentySix)
 {
     ctrl_->SetMaxEntries(30);

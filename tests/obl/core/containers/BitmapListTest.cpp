@@ -119,9 +119,6 @@ TEST_F(BitmapListTest, FileSourceFetchesTheItemOfTheIdentOnce)
     list.SetSource(sdFile);
     Entry(2);
     Entry(0);
-    // The count and the validity look at the bitmap as it is: nothing is fetched yet.
-    EXPECT_FALSE(list.IsValidItem(0, 0));
-    EXPECT_EQ(list.ItemCount(0), 0);
     EXPECT_TRUE(list.Items(0)->StoredBitmap()->Empty());
     // The first draw fetches the entry's bitmap, and keeps it.
     TOwned<TBitmap> target(Solid(4, 4, clWhite));
@@ -129,10 +126,14 @@ TEST_F(BitmapListTest, FileSourceFetchesTheItemOfTheIdentOnce)
     EXPECT_EQ(Pixel(target->Canvas(), 1, 1), clBlue);
     EXPECT_EQ(Pixel(list.Items(0)->StoredBitmap()->Canvas(), 1, 1), clBlue);
     EXPECT_TRUE(list.IsValidItem(0, 0));
-    // So does a query that uses the bitmap.
-    EXPECT_EQ(list.ItemCount(1), 0);
-    EXPECT_EQ(list.Dimensions(1, 0), 3);
-    EXPECT_EQ(list.ItemCount(1), 1);
+    // So do the validity and the count, which controls ask before anything else.
+    EXPECT_TRUE(list.Items(1)->StoredBitmap()->Empty());
+    EXPECT_TRUE(list.IsValidItem(1, 0));
+    EXPECT_EQ(Pixel(list.Items(1)->StoredBitmap()->Canvas(), 1, 1), clRed);
+    Entry(1);
+    EXPECT_EQ(list.ItemCount(2), 1);
+    EXPECT_EQ(Pixel(list.Items(2)->StoredBitmap()->Canvas(), 1, 1), clLime);
+    EXPECT_EQ(list.Dimensions(2, 0), 3);
 
     // Fetched once: a new file is not read again until the source changes.
     TBitmap* held = list.Items(0)->StoredBitmap();
@@ -145,6 +146,35 @@ TEST_F(BitmapListTest, FileSourceFetchesTheItemOfTheIdentOnce)
     EXPECT_EQ(list.Dimensions(0, 0), 0);
     list.SetSource(sdFile);
     EXPECT_EQ(Pixel(list.Items(0)->GetBitmap()->Canvas(), 1, 1), clYellow);
+}
+
+TEST_F(BitmapListTest, ANewFileNameFetchesFromTheNewFileAndTellsTheLinks)
+{
+    WriteFile("one.bml", {clRed});
+    WriteFile("two.bml", {clLime});
+    list.SetPrefix(ppFixed);
+    list.SetSource(sdFile);
+    list.SetFileName("C:\\one.bml");
+    Entry(0);
+    Counter counter;
+    TOBLChangeLink link;
+    link.SetOnChange(TNotifyEvent(&counter, &Counter::Hit));
+    list.RegisterChanges(&link);
+    EXPECT_EQ(Pixel(list.Items(0)->GetBitmap()->Canvas(), 1, 1), clRed);
+    list.SetFileName("C:\\two.bml");
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(counter.last, &list);
+    EXPECT_TRUE(list.Items(0)->StoredBitmap()->Empty());
+    EXPECT_EQ(Pixel(list.Items(0)->GetBitmap()->Canvas(), 1, 1), clLime);
+    list.SetFileName("C:\\two.bml");
+    EXPECT_EQ(counter.count, 1) << "the same name changes nothing";
+
+    // The component's own data is no copy of a file's: a name changes nothing of it.
+    list.SetSource(sdComponent);
+    TOwned<TBitmap> own(Solid(3, 2, clBlue));
+    list.Items(0)->SetBitmap(own.get());
+    list.SetFileName("C:\\one.bml");
+    EXPECT_EQ(Pixel(list.Items(0)->StoredBitmap()->Canvas(), 1, 1), clBlue);
 }
 
 TEST_F(BitmapListTest, DesigningListsFetchNothing)
@@ -166,7 +196,8 @@ TEST_F(BitmapListTest, FetchFailuresLeaveTheEntryEmptyAndAreTriedAgain)
     list.SetFileName("C:\\missing.bml");
     list.SetSource(sdFile);
     Entry(0);
-    // The count and the validity do not fetch, so they do not fail either.
+    // The count and the validity try to fetch, and count what cannot be fetched as no
+    // picture rather than fail.
     EXPECT_FALSE(list.IsValidItem(0, 0));
     EXPECT_EQ(list.ItemCount(0), 0);
     // Every operation that fetches raises the loader's error.

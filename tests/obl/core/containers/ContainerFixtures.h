@@ -13,6 +13,13 @@ public:
     explicit TTextItem(TComponent* AOwner) : TOBLListItem(AOwner) {}
     ~TTextItem() override { ++Destroyed; }
 
+    // Counts the notices the item is told, of any component.
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        ++Notices;
+        inherited::Notification(AComponent, Operation);
+    }
+
     void Assign(TPersistent* Source) override
     {
         auto* source = dynamic_cast<TTextItem*>(Source);
@@ -55,6 +62,7 @@ public:
     }
 
     static inline int Destroyed = 0;
+    static inline int Notices = 0;
 
 private:
     AnsiString text_;

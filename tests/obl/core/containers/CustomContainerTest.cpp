@@ -282,6 +282,58 @@ TEST_F(CustomContainerTest, ItemListedTwiceIsFreedOnce)
     EXPECT_EQ(list->GetCount(), 0);
 }
 
+TEST_F(CustomContainerTest, ItemsAreNotToldOfTheirSiblingsComingAndGoing)
+{
+    const int notices = TTextItem::Notices;
+    for (int i = 0; i < 40; ++i)
+        list->AddTexts({"x"});
+    list->Insert(3, nullptr);
+    TMemoryStream stream;
+    list->SaveToStream(&stream);
+    stream.SetPosition(0);
+    list->LoadFromStream(&stream);
+    ASSERT_EQ(list->GetCount(), 41);
+    list->Delete(7);
+    list->Clear();
+    EXPECT_EQ(TTextItem::Notices, notices);
+}
+
+TEST_F(CustomContainerTest, AnItemFreedWithAnotherWhileClearingIsFreedOnce)
+{
+    list->AddTexts({"a", "b"});
+    // Listed after its owner, which is freed first and frees it.
+    auto* inner = new TTextItem(list->Items(1));
+    list->Add(inner);
+    list->Add(list->Items(0));
+    const int destroyed = TTextItem::Destroyed;
+    list->Clear();
+    EXPECT_EQ(TTextItem::Destroyed, destroyed + 3);
+    EXPECT_EQ(list->GetCount(), 0);
+}
+
+// An item that frees another item of the list when it goes.
+class TPartnerItem : public TTextItem {
+    VENDARO_CLASS(TPartnerItem, TTextItem)
+public:
+    TPartnerItem(TComponent* AOwner, TOBLListItem* Partner) : TTextItem(AOwner), partner_(Partner) {}
+    ~TPartnerItem() override { partner_->Free(); }
+
+private:
+    TOBLListItem* partner_;
+};
+
+TEST_F(CustomContainerTest, AnItemFreedByAnEarlierItemWhileClearingIsFreedOnce)
+{
+    list->AddTexts({"a", "b"});
+    // Listed first, the partner item frees the list's own "b" when it goes.
+    list->Insert(0, new TPartnerItem(list.get(), list->Items(1)));
+    const int destroyed = TTextItem::Destroyed;
+    list->Clear();
+    EXPECT_EQ(TTextItem::Destroyed, destroyed + 3);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->ComponentCount(), 0);
+}
+
 TEST_F(CustomContainerTest, FormDescriptionStoresItemsAsChildren)
 {
     RegisterClasses({TTextList::StaticClass(), TTextItem::StaticClass()});

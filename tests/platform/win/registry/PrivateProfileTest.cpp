@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,31 @@ TEST_F(PrivateProfile, DeletingAKeyRemovesEveryLineOfIt)
     ASSERT_TRUE(WritePrivateProfileString("Main", "FLAG", nullptr, "D.INI"));
     EXPECT_EQ(Read("Main", "Flag", "<none>", "D.INI"), "<none>");
     EXPECT_EQ(Get("WINDOWS/D.INI"), "[Main]\r\nOther=x\r\n[Main]\r\nFlag=3\r\n");
+}
+
+TEST_F(PrivateProfile, ErasingASectionRemovesEveryCopyOfIt)
+{
+    Put("WINDOWS/E.INI", "[Files]\nFile0=old0\n[Other]\nA=1\n[ files ]\nFile0=dup0\nFile1=dup1\n[FILES]\nFile2=dup2\n");
+    ASSERT_TRUE(WritePrivateProfileString("Files", nullptr, nullptr, "E.INI"));
+    EXPECT_EQ(Get("WINDOWS/E.INI"), "[Other]\r\nA=1\r\n");
+    EXPECT_EQ(Read("Files", "File1", "<none>", "E.INI"), "<none>");
+    ASSERT_TRUE(WritePrivateProfileString("Files", "File0", "new0", "E.INI"));
+    EXPECT_EQ(List("Files", "E.INI"), (std::vector<std::string>{"File0"}));
+}
+
+TEST_F(PrivateProfile, ErasingASectionOfManyCopiesTakesOnePass)
+{
+    // A damaged or much merged file: erasing copy after copy, each from the start of the
+    // lines, would take minutes here.
+    constexpr int kCopies = 40000;
+    std::string content;
+    for (int i = 0; i < kCopies; ++i) content += "[Files]\r\nFile0=dup\r\n;note\r\n\r\n";
+    content += "[Other]\r\nA=1\r\n";
+    Put("WINDOWS/M.INI", content);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WritePrivateProfileString("Files", nullptr, nullptr, "M.INI"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(Get("WINDOWS/M.INI"), "[Other]\r\nA=1\r\n");
 }
 
 TEST_F(PrivateProfile, WritesThatWouldBreakTheFileAreRefused)
