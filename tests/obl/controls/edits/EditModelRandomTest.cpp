@@ -1,0 +1,546 @@
+// Seeded random runs that drive a real single-line edit as a user would (typing, keys with
+// and without Shift and Ctrl, clicks, mouse selection, dragging selected text, the context
+// menu, the clipboard, undo and redo, the length limit, a password character, the in-place
+// completion, search) and the reference model with the same operations, comparing the whole
+// state after every step: text, cursor, selection, Modified, CanUndo and CanRedo, the insert
+// mode, the clipboard, the completion's words and where the caret is drawn. A failing run is
+// shrunk to the shortest sequence that still fails, which the failure prints.
+#include "AutoCompleteFixture.h"
+#include "EditReferenceModel.h"
+
+#include "platform/classlib/Dialogs.h"
+#include "platform/win/user/Clipboard.h"
+#include "platform/win/user/Dialogs.h"
+#include "tests/support/ContextMenu.h"
+
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+enum class OpKind {
+    Type,
+    Key,
+    Click,
+    ShiftClick,
+    MouseSelect,
+    DragMove,
+    Menu,
+    EmUndo,
+    Redo,
+    MaxLength,
+    Password,
+    Completion,
+    Search,
+    ClipboardText,
+};
+
+// One step of a run. Positions are taken modulo the text's length when the step runs, so a
+// step stays meaningful after the steps before it were dropped.
+struct Op {
+    OpKind kind;
+    int a = 0, b = 0, c = 0;
+    bool shift = false, ctrl = false;
+    std::string s;
+};
+
+const char* const kPieces[] = {"x", "ab", "\r\n", "q\r\nz", "ro", "b a"};
+const char* const kSearches[] = {"a", "ab", "ro", "ba", "AB", "m", "b a"};
+const BYTE kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_ESCAPE, VK_INSERT, VK_RETURN, 'A', 'C', 'V', 'X'};
+
+Op MakeOp(OpKind kind, int a = 0, int b = 0, int c = 0)
+{
+    Op op{};
+    op.kind = kind;
+    op.a = a;
+    op.b = b;
+    op.c = c;
+    return op;
+}
+
+Op TypeOp(const char* text)
+{
+    Op op = MakeOp(OpKind::Type);
+    op.s = text;
+    return op;
+}
+
+Op KeyOp(BYTE key, bool shift = false, bool ctrl = false)
+{
+    Op op = MakeOp(OpKind::Key, key);
+    op.shift = shift;
+    op.ctrl = ctrl;
+    return op;
+}
+
+Op SearchOp(const char* text, TOBLSearchStart start, TOBLSearchDirection direction)
+{
+    Op op = MakeOp(OpKind::Search, static_cast<int>(start), direction == sdDown);
+    op.s = text;
+    return op;
+}
+
+std::string KeyName(BYTE key)
+{
+    switch (key) {
+    case VK_LEFT: return "Left";
+    case VK_RIGHT: return "Right";
+    case VK_HOME: return "Home";
+    case VK_END: return "End";
+    case VK_DELETE: return "Delete";
+    case VK_BACK: return "Backspace";
+    case VK_ESCAPE: return "Escape";
+    case VK_INSERT: return "Insert";
+    case VK_RETURN: return "Return";
+    default: return std::string(1, static_cast<char>(key));
+    }
+}
+
+std::string Quoted(const std::string& s)
+{
+    std::string q = "\"";
+    for (char c : s) q += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    return q + "\"";
+}
+
+std::string Describe(const Op& op)
+{
+    const std::string mods = std::string(op.ctrl ? "Ctrl+" : "") + (op.shift ? "Shift+" : "");
+    switch (op.kind) {
+    case OpKind::Type: return "type " + Quoted(op.s);
+    case OpKind::Key: return mods + KeyName(static_cast<BYTE>(op.a));
+    case OpKind::Click: return "click at gap #" + std::to_string(op.a);
+    case OpKind::ShiftClick: return "Shift+click at gap #" + std::to_string(op.a);
+    case OpKind::MouseSelect: return "mouse select from gap #" + std::to_string(op.a) + " to #" + std::to_string(op.b);
+    case OpKind::DragMove:
+        return mods + "drag selection from inner gap #" + std::to_string(op.a) + " to gap #" + std::to_string(op.b);
+    case OpKind::Menu: return "context menu item #" + std::to_string(op.a);
+    case OpKind::EmUndo: return "EM_UNDO";
+    case OpKind::Redo: return "Redo";
+    case OpKind::MaxLength: return "MaxLength := " + (op.a == 0 ? std::string("0") : "length " + std::to_string(op.b));
+    case OpKind::Password: return op.a ? "PasswordChar '*'" : "PasswordChar none";
+    case OpKind::Completion: return op.a ? "completion on" : "completion off";
+    case OpKind::Search:
+        return "search " + Quoted(op.s) + (op.a == 0 ? " from top" : op.a == 1 ? " from bottom" : " from cursor") +
+               (op.b ? " down" : " up") + (op.c & 1 ? " case-sensitive" : "") + (op.c & 2 ? " whole word" : "") +
+               (op.c & 4 ? ", wrap Yes once" : "");
+    case OpKind::ClipboardText: return "clipboard := " + Quoted(op.s);
+    }
+    return "?";
+}
+
+std::vector<Op> RandomRun(unsigned seed, int steps)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    static const char alphabet[] = "abrom ";
+    std::vector<Op> ops;
+    for (int i = 0; i < steps; ++i) {
+        Op op{};
+        const int roll = pick(0, 99);
+        if (roll < 25) {
+            op.kind = OpKind::Type;
+            for (int n = pick(1, 3); n > 0; --n) op.s += alphabet[pick(0, 5)];
+        } else if (roll < 55) {
+            op.kind = OpKind::Key;
+            op.a = kKeys[pick(0, std::size(kKeys) - 1)];
+            const bool letter = op.a >= 'A' && op.a <= 'Z';
+            op.ctrl = letter || pick(0, 4) == 0;
+            op.shift = !letter && pick(0, 2) == 0;
+        } else if (roll < 60) {
+            op.kind = pick(0, 1) ? OpKind::Click : OpKind::ShiftClick;
+            op.a = pick(0, 40);
+        } else if (roll < 65) {
+            op = MakeOp(OpKind::MouseSelect, pick(0, 40), pick(0, 40));
+        } else if (roll < 71) {
+            op = MakeOp(OpKind::DragMove, pick(0, 40), pick(0, 40));
+            op.ctrl = pick(0, 2) == 0;
+        } else if (roll < 75) {
+            op = MakeOp(OpKind::Menu, pick(0, 7));
+        } else if (roll < 80) {
+            op.kind = OpKind::EmUndo;
+        } else if (roll < 84) {
+            op.kind = OpKind::Redo;
+        } else if (roll < 87) {
+            op = MakeOp(OpKind::MaxLength, pick(0, 1), pick(-3, 3));
+        } else if (roll < 89) {
+            op = MakeOp(OpKind::Password, pick(0, 2) == 0);
+        } else if (roll < 92) {
+            op = MakeOp(OpKind::Completion, pick(0, 1));
+        } else if (roll < 97) {
+            op = MakeOp(OpKind::Search, pick(0, 2), pick(0, 1), pick(0, 7));
+            op.s = kSearches[pick(0, std::size(kSearches) - 1)];
+        } else {
+            op.kind = OpKind::ClipboardText;
+            op.s = kPieces[pick(0, std::size(kPieces) - 1)];
+        }
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+// Where a run first disagrees with the model.
+struct Failure {
+    size_t step;
+    std::string what;
+};
+
+class EditModelRandomTest : public AutoCompleteFixture {
+protected:
+    void SetUp() override
+    {
+        AutoCompleteFixture::SetUp();
+        completion_->SetMode({amText});
+        completion_->SetAddUnknownOn({aaControlReturn});
+        UserSetMessageBoxResponder([this](const MessageBoxRequest&) { return wrapYes_-- > 0 ? IDYES : IDNO; });
+    }
+    void TearDown() override
+    {
+        UserSetMessageBoxResponder(nullptr);
+        AutoCompleteFixture::TearDown();
+    }
+
+    static constexpr std::initializer_list<const char*> kWords = {"rovigo", "Roma", "bari", "abaco", "ab ba"};
+
+    // Runs the steps on a fresh edit and a fresh model; the first disagreement, if any.
+    std::optional<Failure> Run(const std::vector<Op>& ops)
+    {
+        UserResetClipboard();
+        OBLApplication->SetEditMode(TOBLEditModes{emInsert});
+        SetWords(kWords);
+        line_ = Add<TOBLCustomEdit>(10, 40);
+        line_->Font()->SetName("MS Sans Serif");
+        line_->Font()->SetHeight(-11);
+        line_->SetBounds(10, 40, 270, 21);
+        Focus(line_);
+        model_ = EditReferenceModel{};
+        model_.words.assign(kWords.begin(), kWords.end());
+        model_.addsOnReturn = true;
+        std::optional<Failure> failure;
+        for (size_t i = 0; i < ops.size() && !failure; ++i) {
+            std::string what = Step(ops[i]);
+            if (what.empty()) what = Compare();
+            if (!what.empty()) failure = Failure{i, what};
+        }
+        FreeObject(line_);
+        line_ = nullptr;
+        Pump();
+        return failure;
+    }
+
+    // Drops steps while the run still fails: first halves, then ever smaller pieces.
+    std::vector<Op> Shrink(std::vector<Op> ops, Failure& failure)
+    {
+        ops.resize(failure.step + 1);
+        for (size_t chunk = ops.size() / 2; chunk >= 1; chunk /= 2) {
+            for (size_t at = 0; at + chunk <= ops.size();) {
+                std::vector<Op> shorter(ops);
+                shorter.erase(shorter.begin() + at, shorter.begin() + at + chunk);
+                if (auto f = Run(shorter)) {
+                    failure = *f;
+                    shorter.resize(f->step + 1);
+                    ops = shorter;
+                } else {
+                    at += chunk;
+                }
+            }
+        }
+        return ops;
+    }
+
+    static std::string Report(const std::vector<Op>& ops, const Failure& failure)
+    {
+        std::ostringstream out;
+        out << "shortest failing sequence (" << ops.size() << " steps):\n";
+        for (size_t i = 0; i < ops.size(); ++i) out << "  " << i + 1 << ". " << Describe(ops[i]) << "\n";
+        out << "after step " << failure.step + 1 << ": " << failure.what;
+        return out.str();
+    }
+
+private:
+    // A gap of the current text, from a step's number.
+    int Gap(int n) const { return 1 + n % (model_.Length() + 1); }
+    // The client X of the gap before position P, as the line is drawn.
+    int XOf(int p) const { return line_->TextRect().left + WidthOf(model_.Display().substr(0, p - 1)) - line_->ScrollOffset(); }
+    // Where the caret is drawn for the cursor at P: the gap before P, one pixel further
+    // right on an empty line (whose caret stands at the text rectangle's left edge before
+    // the caret's usual one-pixel shift).
+    int CaretXOf(int p) const { return model_.text.empty() ? line_->TextRect().left + 1 : XOf(p); }
+    int WidthOf(const std::string& s) const
+    {
+        scratch_.Canvas()->Font()->Assign(line_->Font());
+        return scratch_.Canvas()->TextWidth(AnsiString(s.c_str(), static_cast<int>(s.size())));
+    }
+    bool Visible(int p) const { return XOf(p) >= line_->TextRect().left && XOf(p) < line_->TextRect().right; }
+    int Y() const { return line_->TextRect().top + 3; }
+    // The next press is a press of its own, not the second half of a double click.
+    void NoDoubleClick() { clock_.Advance(GetDoubleClickTime() + 1); }
+
+    // Carries one step out on the edit and the model; a disagreement it sees on the way.
+    std::string Step(const Op& op)
+    {
+        switch (op.kind) {
+        case OpKind::Type:
+            Type(op.s.c_str());
+            model_.Type(op.s);
+            break;
+        case OpKind::Key: KeyStep(op); break;
+        case OpKind::Click:
+        case OpKind::ShiftClick: return ClickStep(op);
+        case OpKind::MouseSelect: return MouseSelectStep(op);
+        case OpKind::DragMove: return DragMoveStep(op);
+        case OpKind::Menu: return MenuStep(op);
+        case OpKind::EmUndo:
+            if (line_->Perform(EM_UNDO, 0, 0) != 0) {}
+            model_.Undo();
+            break;
+        case OpKind::Redo:
+            line_->Redo();
+            model_.Redo();
+            break;
+        case OpKind::MaxLength:
+            model_.maxLength = op.a == 0 ? 0 : std::max(1, model_.Length() + op.b);
+            line_->SetMaxLength(model_.maxLength);
+            break;
+        case OpKind::Password:
+            model_.password = op.a ? '*' : 0;
+            line_->SetPasswordChar(model_.password);
+            break;
+        case OpKind::Completion:
+            model_.completes = op.a != 0;
+            line_->SetAutoComplete(op.a ? completion_ : nullptr);
+            break;
+        case OpKind::Search: return SearchStep(op);
+        case OpKind::ClipboardText:
+            UserSetClipboardText(op.s.c_str());
+            model_.clipboard = op.s;
+            model_.clipboardHasText = true;
+            break;
+        }
+        return {};
+    }
+
+    void KeyStep(const Op& op)
+    {
+        const BYTE key = static_cast<BYTE>(op.a);
+        Key(key, op.shift, op.ctrl);
+        model_.shift = op.shift;
+        switch (key) {
+        case VK_LEFT: model_.Left(op.ctrl); break;
+        case VK_RIGHT: model_.Right(op.ctrl); break;
+        case VK_HOME: model_.Home(op.ctrl); break;
+        case VK_END: model_.End(); break;
+        case VK_DELETE: model_.DeleteKey(); break;
+        case VK_BACK: model_.Backspace(); break;
+        case VK_ESCAPE: model_.Escape(); break;
+        case VK_INSERT: model_.InsertKey(op.ctrl); break;
+        case VK_RETURN: model_.Return(); break;
+        case 'A': model_.SelectAll(); break;
+        case 'C': model_.Copy(); break;
+        case 'V': model_.Paste(); break;
+        case 'X': model_.Cut(); break;
+        default: break;
+        }
+        model_.shift = false;
+    }
+
+    std::string ClickStep(const Op& op)
+    {
+        const int p = Gap(op.a);
+        if (!Visible(p)) return {};
+        const bool shift = op.kind == OpKind::ShiftClick;
+        if (shift) UserInjectKey(VK_SHIFT, true);
+        NoDoubleClick();
+        ClickAt(line_, XOf(p), Y());
+        if (shift) UserInjectKey(VK_SHIFT, false);
+        Pump();
+        model_.shift = shift;
+        model_.Press(p);
+        model_.shift = false;
+        model_.Release();
+        return {};
+    }
+
+    std::string MouseSelectStep(const Op& op)
+    {
+        const int p = Gap(op.a);
+        if (!Visible(p)) return {};
+        MoveTo(line_, XOf(p), Y());
+        NoDoubleClick();
+        Press(line_, XOf(p), Y());
+        model_.Press(p);
+        // The cursor moved to P: the line may have scrolled.
+        const int q = Gap(op.b);
+        if (Visible(q)) {
+            MoveTo(line_, XOf(q), Y());
+            model_.DragTo(q);
+        }
+        Release(line_, XOf(model_.cursor), Y());
+        model_.Release();
+        return {};
+    }
+
+    std::string DragMoveStep(const Op& op)
+    {
+        if (model_.selLength < 2) return {};
+        const int p = model_.selStart + 1 + op.a % (model_.selLength - 1);
+        const int q = Gap(op.b);
+        if (!Visible(p) || !Visible(q)) return {};
+        if (op.ctrl) UserInjectKey(VK_CONTROL, true);
+        MoveTo(line_, XOf(p), Y());
+        NoDoubleClick();
+        Press(line_, XOf(p), Y());
+        model_.Press(p);
+        MoveTo(line_, XOf(q), Y());
+        // The cursor follows a mouse with the left button alone held.
+        if (!op.ctrl) model_.DragTo(q);
+        Release(line_, XOf(q), Y());
+        if (op.ctrl) UserInjectKey(VK_CONTROL, false);
+        Pump();
+        model_.Release();
+        return {};
+    }
+
+    std::string MenuStep(const Op& op)
+    {
+        const bool writable = model_.password == 0;
+        const std::vector<bool> expected = {model_.canUndo, true,  model_.selLength >= 1 && writable,
+                                            model_.selLength > 0 && writable, model_.clipboardHasText && writable,
+                                            model_.selLength > 0, true, !model_.text.empty()};
+        std::vector<MenuEntry> shown = RightClickMenu(ScreenPoint(line_, 5, Y()), "");
+        std::vector<bool> enabled;
+        for (const MenuEntry& e : shown) enabled.push_back(e.enabled);
+        if (enabled != expected) {
+            std::string got;
+            for (const MenuEntry& e : shown) got += (e.enabled ? " +" : " -") + e.caption;
+            return "context menu items enabled:" + got;
+        }
+        const MenuEntry& chosen = shown[op.a];
+        if (!chosen.enabled || chosen.caption == "-") return {};
+        RightClickMenu(ScreenPoint(line_, 5, Y()), chosen.caption);
+        switch (op.a) {
+        case 0: model_.Undo(); break;
+        case 2: model_.Cut(); break;
+        case 3: model_.Copy(); break;
+        case 4: model_.Paste(); break;
+        case 5: model_.SetSelText(""); break;
+        case 7: model_.SelectAll(); break;
+        default: break;
+        }
+        return {};
+    }
+
+    std::string SearchStep(const Op& op)
+    {
+        const auto start = static_cast<ModelSearchStart>(op.a);
+        const bool down = op.b != 0, caseSensitive = op.c & 1, whole = op.c & 2;
+        const int yes = op.c & 4 ? 1 : 0;
+        wrapYes_ = yes;
+        const bool found = line_->Search(op.s.c_str(), static_cast<TOBLSearchStart>(op.a), caseSensitive, whole,
+                                         down ? sdDown : sdUp);
+        Pump();
+        const bool expected = model_.Search(op.s, start, caseSensitive, whole, down, yes);
+        if (found != expected) return std::string("search found ") + (found ? "a match" : "nothing") + ", model " + (expected ? "a match" : "nothing");
+        return {};
+    }
+
+    template <class T>
+    static void Differ(std::ostringstream& out, const char* name, const T& edit, const T& model)
+    {
+        if (!(edit == model)) out << " " << name << " " << edit << " (model " << model << ");";
+    }
+
+    // The whole state against the model's.
+    std::string Compare()
+    {
+        std::ostringstream out;
+        Differ(out, "text", Quoted(line_->Text().str()), Quoted(model_.text));
+        Differ(out, "CursorPos", line_->CursorPos(), model_.cursor);
+        Differ(out, "SelStart", line_->SelStart(), model_.selStart);
+        Differ(out, "SelLength", line_->SelLength(), model_.selLength);
+        Differ(out, "Modified", line_->Modified(), model_.modified);
+        Differ(out, "CanUndo", line_->CanUndo(), model_.canUndo);
+        Differ(out, "CanRedo", line_->CanRedo(), model_.canRedo);
+        Differ(out, "insert mode", OBLApplication->EditMode().Contains(emInsert), model_.insertMode);
+        Differ(out, "clipboard", Quoted(UserClipboardText().str()), Quoted(model_.clipboard));
+        Differ(out, "words", Joined(Lines(Words())), Joined(model_.words));
+        if (!out.str().empty()) return out.str();
+        // Typing goes to SelStart: with nothing selected the caret stands there.
+        if (model_.selLength == 0 && model_.selStart != model_.cursor)
+            return "model: nothing selected but SelStart " + std::to_string(model_.selStart) + " is not the cursor " +
+                   std::to_string(model_.cursor);
+        const TPoint caret = CaretPos();
+        if (caret.x != CaretXOf(model_.cursor) || caret.y != line_->TextRect().top)
+            return "caret drawn at (" + std::to_string(caret.x) + "," + std::to_string(caret.y) + "), the gap before " +
+                   std::to_string(model_.cursor) + " is at (" + std::to_string(CaretXOf(model_.cursor)) + "," +
+                   std::to_string(line_->TextRect().top) + ")";
+        if (caret.x < line_->TextRect().left || caret.x > line_->TextRect().right)
+            return "caret drawn at x " + std::to_string(caret.x) + ", outside the text rectangle";
+        return {};
+    }
+    static std::string Joined(const std::vector<std::string>& words)
+    {
+        std::string all;
+        for (const std::string& w : words) all += w + "|";
+        return all;
+    }
+    static TPoint CaretPos()
+    {
+        POINT p{};
+        GetCaretPos(&p);
+        return Point(p.x, p.y);
+    }
+
+    TOBLCustomEdit* line_ = nullptr;
+    EditReferenceModel model_;
+    int wrapYes_ = 0;
+    mutable TBitmap scratch_;
+};
+
+class EditModelRandomRun : public EditModelRandomTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(EditModelRandomRun, TheEditFollowsTheModelAtEveryStep)
+{
+    const std::vector<Op> ops = RandomRun(GetParam(), 400);
+    if (std::optional<Failure> failure = Run(ops)) {
+        const std::vector<Op> shortest = Shrink(ops, *failure);
+        FAIL() << "seed " << GetParam() << ", " << Report(shortest, *failure);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditModelRandomRun, ::testing::Range(1u, 11u));
+
+// Sequences that once went wrong, each run against the model.
+struct KnownSequence {
+    const char* name;
+    std::vector<Op> ops;
+};
+
+TEST_F(EditModelRandomTest, SequencesThatWentWrongFollowTheModel)
+{
+    const KnownSequence sequences[] = {
+        {"redo leaves the cursor where typing goes",
+         {TypeOp("abcx"), KeyOp(VK_END), KeyOp(VK_BACK), KeyOp(VK_HOME), MakeOp(OpKind::EmUndo), KeyOp(VK_HOME),
+          MakeOp(OpKind::Redo), TypeOp("Z"), KeyOp(VK_HOME), KeyOp(VK_BACK)}},
+        {"escape leaves SelStart at the cursor",
+         {TypeOp("abcd"), KeyOp(VK_HOME), KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), KeyOp(VK_ESCAPE), TypeOp("Z")}},
+        {"a drag moves text whole under a lowered MaxLength",
+         {TypeOp("abcdefgh"), MakeOp(OpKind::MaxLength, 1, -4), MakeOp(OpKind::Click, 1), KeyOp(VK_RIGHT, true),
+          KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), MakeOp(OpKind::DragMove, 0, 7), MakeOp(OpKind::EmUndo),
+          MakeOp(OpKind::EmUndo)}},
+        {"backspace with completion on removes only the selection made",
+         {MakeOp(OpKind::Completion, 1), TypeOp("hello world"), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true),
+          KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_BACK)}},
+        {"an upward search from the cursor finds a match the selection begins in",
+         {TypeOp("abcde"), KeyOp(VK_LEFT), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true),
+          SearchOp("ab", stCursor, sdUp)}},
+        {"return adds a word the list holds in another case",
+         {MakeOp(OpKind::Completion, 1), TypeOp("roma"), KeyOp(VK_RETURN)}},
+    };
+    for (const KnownSequence& sequence : sequences)
+        if (std::optional<Failure> failure = Run(sequence.ops))
+            ADD_FAILURE() << sequence.name << ": " << Report(sequence.ops, *failure);
+}
+
+} // namespace
