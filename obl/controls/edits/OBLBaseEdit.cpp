@@ -228,6 +228,12 @@ void TOBLBaseEdit::SetSelTextBuf(const char* P) { SetSelText(P ? AnsiString(P) :
 
 void TOBLBaseEdit::ClearSelection() { SetSelText(AnsiString()); }
 
+void TOBLBaseEdit::CollapseSelection()
+{
+    SetSelLength(0);
+    SetSelStart(cursorPos_);
+}
+
 void TOBLBaseEdit::SelectAll()
 {
     selStart_ = 1;
@@ -235,13 +241,17 @@ void TOBLBaseEdit::SelectAll()
     Redraw(-1);
 }
 
+// The cursor comes back with the selection: left after the replacement, it would be drawn
+// away from where the next typed character goes.
 void TOBLBaseEdit::Replace(int Start, int Count, const AnsiString& S)
 {
+    const int savedCursor = cursorPos_;
     const int savedStart = selStart_;
     const int savedLength = selLength_;
     SetSelStart(Start);
     SetSelLength(Count);
     SetSelText(S);
+    SetCursorPos(savedCursor);
     SetSelStart(savedStart);
     SetSelLength(savedLength);
 }
@@ -513,7 +523,11 @@ void TOBLBaseEdit::Replay(TOBLDynLIFOBuffer* Stack, bool& Flag)
         SetSelLength(record->NewLength);
         SetSelText(record->OldText);
     }
-    SetCursorPos(record->CursorPos);
+    // The cursor as it stood, when that is at one end of the selection shown again; else
+    // (it was moved away before the undo, or the change was made away from it) at the
+    // selection's end, so that the caret stands where the next typed character goes.
+    const int end = record->SelStart + record->SelLength;
+    SetCursorPos(record->CursorPos == record->SelStart || record->CursorPos == end ? record->CursorPos : end);
     SetSelStart(record->SelStart);
     SetSelLength(record->SelLength);
 }

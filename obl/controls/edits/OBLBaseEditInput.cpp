@@ -111,7 +111,7 @@ void TOBLBaseEdit::GetCommandKey(WORD& Key, TShiftState Shift)
     case VK_RIGHT: MoveRight(); break;
     case VK_DELETE: DeleteKey(); break;
     case VK_BACK: BackspaceKey(); break;
-    case VK_ESCAPE: SetInteger(2, 0); break;
+    case VK_ESCAPE: CollapseSelection(); break;
     default: ControlLetter(Key); break;
     }
     if (SelLength() != selLength)
@@ -180,8 +180,9 @@ void TOBLBaseEdit::BackspaceKey()
     if (!editEnabled_ || ReadOnly() || SelStart() < 1)
         return;
     const int selLength = SelLength();
-    // Nothing before the cursor: no change and no redraw.
-    if (CursorPos() == 1 && SelStart() == 1 && selLength == 0)
+    // Nothing before the cursor: no change and no redraw (also when the program put
+    // SelStart elsewhere).
+    if (CursorPos() == 1 && selLength == 0)
         return;
     if (selLength == 0) {
         SetInteger(1, CursorPos() - 1);
@@ -400,8 +401,7 @@ void TOBLBaseEdit::WMLButtonUp(TMessage& Message)
     const bool outside = b < SelStart() || b > SelStart() + SelLength();
     // A read-only edit keeps its text where it is: the drop only places the cursor.
     if (!outside || ReadOnly()) {
-        SetInteger(2, 0);
-        SetInteger(1, CursorPos());
+        CollapseSelection();
         Redraw(-1);
         return;
     }
@@ -610,8 +610,7 @@ void TOBLBaseEdit::EMSetSel(WPARAM Start, LPARAM End)
     const int length = Text().Length();
     if (start < 0) {
         // No selection, the cursor where it is.
-        SetInteger(2, 0);
-        SetInteger(1, CursorPos());
+        CollapseSelection();
         return;
     }
     if (start == 0 && end == -1) {

@@ -105,7 +105,9 @@ bool TOBLBaseEdit::SearchAndReplace(const AnsiString& SearchText, const AnsiStri
             result = true;
         }
         if (!ReplaceAll) break;
-        SetSelLength(0);
+        // A skipped match leaves no selection behind it, and no SelStart apart from the
+        // cursor when no further match is found.
+        CollapseSelection();
         // Upwards the search goes on before the match, past what replaced it: a
         // replacement that holds the search text is not found again and again.
         const int from = Direction == sdUp ? matchStart - 1 : cursorPos_;

@@ -115,6 +115,54 @@ TEST_F(EditInputTest, KeyboardAndMouseScripts)
     });
 }
 
+// After each script the caret is drawn where the next typed character goes: with nothing
+// selected SelStart is the cursor, and "Z" typed lands at the caret.
+TEST_F(EditInputTest, TheCaretStandsWhereTypingGoes)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        EditStep script;
+        std::string typed; // the text after "Z" is typed
+    };
+    const Case cases[] = {
+        {"redo after the cursor moved away", "abcx",
+         [&] { Key(VK_END); Key(VK_BACK); Key(VK_HOME); edit_->Undo(); Key(VK_HOME); edit_->Redo(); }, "abcZ"},
+        {"undo after the cursor moved away", "abc",
+         [&] { Key(VK_END); Type("x"); Key(VK_HOME); edit_->Undo(); }, "abcZ"},
+        {"escape after shift and right", "abcd",
+         [&] { Key(VK_HOME); Keys(VK_RIGHT, 2, true); Key(VK_ESCAPE); }, "abZcd"},
+        {"escape after shift and left", "abcd",
+         [&] { Key(VK_END); Keys(VK_LEFT, 2, true); Key(VK_ESCAPE); }, "abZcd"},
+        {"a replacement away from the cursor", "hello world",
+         [&] { Key(VK_HOME); Key(VK_RIGHT); edit_->Upper(7, 5); }, "hZello WORLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Start(c.text);
+        c.script();
+        ASSERT_EQ(edit_->SelLength(), 0);
+        EXPECT_EQ(edit_->SelStart(), edit_->CursorPos());
+        POINT caret{};
+        GetCaretPos(&caret);
+        EXPECT_EQ(caret.x, edit_->XOf(edit_->SelStart()));
+        Type("Z");
+        EXPECT_EQ(Text(), c.typed);
+    }
+}
+
+TEST_F(EditInputTest, BackspaceWithTheCursorAtTheStartRemovesNothing)
+{
+    Start("abc");
+    // SelStart put elsewhere by the program: nothing lies before the caret all the same.
+    edit_->SetSelStart(3);
+    Key(VK_BACK);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_FALSE(edit_->Modified());
+}
+
 TEST_F(EditInputTest, ALineBreakIsCutMovedAndDeletedWhole)
 {
     // Selections that end on the CR of a pair or start on its LF; the clipboard gets, and a

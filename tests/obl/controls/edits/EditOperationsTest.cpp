@@ -64,9 +64,9 @@ const OperationCase kCases[] = {
     {"NegativeMaxLengthIsNoLimit", "abcde", false,
      [](E& e) { e.SetMaxLength(-1); e.SetCursorPos(6); e.Type("xy"); }, "abcdexy", 8, 0, 8},
     {"ReplacePutsTheSelectionBack", "hello world", false,
-     [](E& e) { e.Select(1, 5); e.Replace(7, 5, "there"); }, "hello there", 1, 5, 12},
-    {"UpperCasesARange", "abc def", false, [](E& e) { e.Upper(5, 3); }, "abc DEF", 1, 0, 8},
-    {"LowerCasesARange", "ABC", false, [](E& e) { e.Lower(1, 2); }, "abC", 1, 0, 3},
+     [](E& e) { e.Select(1, 5); e.Replace(7, 5, "there"); }, "hello there", 1, 5, 1},
+    {"UpperCasesARange", "abc def", false, [](E& e) { e.Upper(5, 3); }, "abc DEF", 1, 0, 1},
+    {"LowerCasesARange", "ABC", false, [](E& e) { e.Lower(1, 2); }, "abC", 1, 0, 1},
     {"CutReturnsWhatItRemoves", "abcdef", false,
      [](E& e) {
          AnsiString cut;

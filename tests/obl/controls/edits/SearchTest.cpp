@@ -246,6 +246,21 @@ TEST_F(SearchTest, ConfirmAsksForEachMatch)
     EXPECT_EQ(questions_, (std::vector<std::string>{kAskThree, kAskThree, kAskThree, kAskThree, kAtBottom}));
 }
 
+// Every match skipped and no more found: nothing selected, and SelStart is the cursor, so
+// typing goes where the caret is drawn.
+TEST_F(SearchTest, SkippedMatchesLeaveTheSelectionAtTheCursor)
+{
+    for (TOBLSearchDirection direction : {sdDown, sdUp}) {
+        TEngineEdit* edit = NewEdit("ab ab");
+        replaceAnswers_ = {mrNo, mrNo};
+        EXPECT_FALSE(edit->SearchAndReplace("ab", "x", direction == sdDown ? stTop : stBottom, true, false,
+                                            direction, true, true));
+        EXPECT_EQ(edit->Str(), "ab ab");
+        EXPECT_EQ(edit->SelLength(), 0);
+        EXPECT_EQ(edit->SelStart(), edit->CursorPos());
+    }
+}
+
 TEST_F(SearchTest, ConfirmUpwardsAsksForEachMatch)
 {
     TEngineEdit* edit = NewEdit("a a a");

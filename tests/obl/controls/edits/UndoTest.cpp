@@ -52,6 +52,28 @@ TEST_F(UndoTest, UndoShowsTheOldSelectionAgain)
     EXPECT_EQ(edit->SelLength(), 3);
 }
 
+// A change made away from the cursor (here in the middle while the cursor stands at the
+// end), undone and redone: the caret stands at the change, where typing then goes.
+TEST_F(UndoTest, UndoAndRedoLeaveTheCursorWhereTypingGoes)
+{
+    TEngineEdit* edit = NewEdit("ab");
+    edit->SetCursorPos(3);
+    edit->ChangeTextTo("aXb");
+    edit->SetCursorPos(4);
+    edit->Undo();
+    EXPECT_EQ(edit->Str(), "ab");
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->CursorPos(), 2);
+    EXPECT_EQ(edit->SelStart(), 2);
+    edit->SetCursorPos(1);
+    edit->Redo();
+    EXPECT_EQ(edit->Str(), "aXb");
+    // The redone text selected, the cursor at its end.
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(edit->SelLength(), 1);
+    EXPECT_EQ(edit->CursorPos(), 3);
+}
+
 // Each change below removes or inserts something other than the selection and text it was
 // given; its undo must put back exactly what was there.
 struct ChangeCase {
