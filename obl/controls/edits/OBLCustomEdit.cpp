@@ -81,6 +81,8 @@ void TOBLCustomEdit::SetPasswordChar(char C)
 {
     passwordChar_ = C;
     ChangedText(1);
+    // The shown characters have other widths: the caret goes to the cursor's new place.
+    if (Focused()) SetCaret();
 }
 
 void TOBLCustomEdit::SetAutoSize(bool B)

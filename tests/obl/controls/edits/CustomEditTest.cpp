@@ -282,6 +282,22 @@ TEST_F(CustomEditTest, MousePointsOfAScrolledLineLieBeyondTheVisiblePart)
     EXPECT_EQ(e->CursorPos(), e->GetLength() - 3);
 }
 
+// The caret follows the shown characters' widths as soon as they change, before any key.
+TEST_F(CustomEditTest, APasswordCharacterSetOrDroppedMovesTheCaretToItsWidths)
+{
+    TOBLCustomEdit* e = NewEdit(10, 10, "mim");
+    Focus(e);
+    Key(VK_END);
+    const struct {
+        char password;
+        const char* shown;
+    } cases[] = {{'*', "***"}, {'W', "WWW"}, {'\0', "mim"}};
+    for (const auto& c : cases) {
+        e->SetPasswordChar(c.password);
+        EXPECT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, c.shown)) << c.shown;
+    }
+}
+
 TEST_F(CustomEditTest, APasswordIsShownAsItsCharacterAndNeverCopied)
 {
     TOBLCustomEdit* e = NewEdit(10, 10, "abcde");
