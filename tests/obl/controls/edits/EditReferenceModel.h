@@ -453,7 +453,9 @@ private:
                     break;
                 }
         if (maxLength > 0 && static_cast<int>(completed.size()) > maxLength) completed.resize(maxLength);
-        if (completed == typed) return;
+        // The completion adds a tail or nothing: under a limit lowered below the text's
+        // length the word cut to it would take typed characters away.
+        if (completed.size() <= typed.size()) return;
         {
             Own own(this);
             SetSelStart(Length() + 1);
