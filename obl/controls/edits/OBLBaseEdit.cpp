@@ -112,16 +112,17 @@ AnsiString TOBLBaseEdit::GetText()
 void TOBLBaseEdit::SetSelText(const AnsiString& S)
 {
     if (!AllowedOperation(S)) return;
-    // A replay puts back exactly what the record holds: no conversion, no line-break
-    // widening, no length limit.
-    const bool replay = Replaying();
+    // A replay puts back exactly what the record holds, and a move's drop exactly what
+    // left the text a moment before (the text is no longer than it was): no conversion, no
+    // line-break widening, no length limit.
+    const bool exact = Replaying() || moving_;
     AnsiString inserted = S;
-    if (oemConvert_ && !inserted.IsEmpty() && !replay) PassThroughOem(inserted);
+    if (oemConvert_ && !inserted.IsEmpty() && !exact) PassThroughOem(inserted);
     BeforeChangeText();
     auto record = std::make_unique<TOBLUndoRecord>();
     record->CursorPos = cursorPos_;
     const int at = selStart_;
-    if (!replay) AdjustForLineBreaks();
+    if (!exact) AdjustForLineBreaks();
 
     const AnsiString removed = ::Copy(text_, selStart_, selLength_);
     HandleReplaceText(selStart_, removed);
@@ -129,7 +130,7 @@ void TOBLBaseEdit::SetSelText(const AnsiString& S)
     selLength_ = 0;
     HandleInsertText(selStart_, inserted);
     int newCursor = selStart_;
-    if (replay || maxLength_ <= 0 || text_.Length() + inserted.Length() <= maxLength_) {
+    if (exact || maxLength_ <= 0 || text_.Length() + inserted.Length() <= maxLength_) {
         ::Insert(inserted, text_, selStart_);
         newCursor = selStart_ + inserted.Length();
     } else {

@@ -380,6 +380,7 @@ protected:
     bool modified_ = false;
     bool readOnly_ = false;
     bool typing_ = false;          // a typed character is being inserted
+    bool moving_ = false;          // a drop puts the moved text back
     bool hideSelection_ = true;
     TOBLCharSet delimiters_;
     TOBLTextChangeEvent onTextChangedAt_;

@@ -416,7 +416,10 @@ void TOBLBaseEdit::WMLButtonUp(TMessage& Message)
     if (CharAt(b) == LF)
         --b;
     SetInteger(5, b);
-    SetSelText(moved);
+    {
+        const TScopedFlag putBack(moving_, true);
+        SetSelText(moved);
+    }
     Redraw(b);
     SetInteger(5, b);
 }

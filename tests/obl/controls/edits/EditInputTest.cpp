@@ -163,6 +163,28 @@ TEST_F(EditInputTest, BackspaceWithTheCursorAtTheStartRemovesNothing)
     EXPECT_FALSE(edit_->Modified());
 }
 
+// MaxLength lowered below the text's length (the text is not cut): a move does not make
+// the text longer, so the moved characters arrive whole, and two undos put them back.
+TEST_F(EditInputTest, AMoveInAnEditLongerThanItsLimitLosesNothing)
+{
+    Start("abcdefgh");
+    edit_->SetMaxLength(4);
+    edit_->Perform(EM_SETSEL, 1, 4);
+    ASSERT_EQ(edit_->GetSelText().str(), "bcd");
+    MoveToPos(3);
+    PressAt(3);
+    MoveToPos(8);
+    ReleaseAt(8);
+    EXPECT_EQ(Now(), (Outcome{"aefgbcdh", 5, 0, 5, ""}));
+    edit_->Undo();
+    edit_->Undo();
+    EXPECT_EQ(Text(), "abcdefgh");
+    // Typing is still held to the limit.
+    Key(VK_END);
+    Type("x");
+    EXPECT_EQ(Text(), "abcdefgh");
+}
+
 TEST_F(EditInputTest, ALineBreakIsCutMovedAndDeletedWhole)
 {
     // Selections that end on the CR of a pair or start on its LF; the clipboard gets, and a
