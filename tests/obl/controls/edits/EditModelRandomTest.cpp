@@ -21,7 +21,6 @@ namespace {
 
 // Faults whose mends have not landed yet: each switch keeps its cases out of the runs until
 // then.
-constexpr bool kDropUnderLoweredLimitKeptOut = true;      // a drop loses the moved text
 constexpr bool kBackspaceOverSelectionKeptOut = true;     // completion on: one character more goes
 constexpr bool kUpwardSearchFromSelectionKeptOut = true;  // the match the selection begins in is skipped
 constexpr bool kReturnAddsOtherCaseKeptOut = true;        // a word held in another case is not added
@@ -287,9 +286,6 @@ private:
     // Whether the step would meet a fault whose mend has not landed yet.
     bool KeptOut(const Op& op) const
     {
-        const bool mouse = op.kind == OpKind::Click || op.kind == OpKind::MouseSelect || op.kind == OpKind::DragMove;
-        if (kDropUnderLoweredLimitKeptOut && mouse && model_.maxLength > 0 && model_.Length() > model_.maxLength)
-            return true;
         const bool key = op.kind == OpKind::Key;
         if (kBackspaceOverSelectionKeptOut && key && op.a == VK_BACK && model_.completes && model_.selLength > 0)
             return true;
@@ -549,7 +545,7 @@ TEST_F(EditModelRandomTest, SequencesThatWentWrongFollowTheModel)
           MakeOp(OpKind::Redo), TypeOp("Z"), KeyOp(VK_HOME), KeyOp(VK_BACK)}},
         {"escape leaves SelStart at the cursor", false,
          {TypeOp("abcd"), KeyOp(VK_HOME), KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), KeyOp(VK_ESCAPE), TypeOp("Z")}},
-        {"a drag moves text whole under a lowered MaxLength", kDropUnderLoweredLimitKeptOut,
+        {"a drag moves text whole under a lowered MaxLength", false,
          {TypeOp("abcdefgh"), MakeOp(OpKind::MaxLength, 1, -4), MakeOp(OpKind::Click, 1), KeyOp(VK_RIGHT, true),
           KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), MakeOp(OpKind::DragMove, 0, 7), MakeOp(OpKind::EmUndo),
           MakeOp(OpKind::EmUndo)}},
