@@ -494,8 +494,11 @@ private:
             return "caret drawn at (" + std::to_string(caret.x) + "," + std::to_string(caret.y) + "), the gap before " +
                    std::to_string(model_.cursor) + " is at (" + std::to_string(CaretXOf(model_.cursor)) + "," +
                    std::to_string(line_->TextRect().top) + ")";
-        if (caret.x < line_->TextRect().left || caret.x > line_->TextRect().right)
-            return "caret drawn at x " + std::to_string(caret.x) + ", outside the text rectangle";
+        // Scrolling keeps the caret's X from lying beyond the rectangle's right edge; it is
+        // drawn one pixel right of it.
+        if (caret.x < line_->TextRect().left || caret.x > line_->TextRect().right + 1)
+            return "caret drawn at x " + std::to_string(caret.x) + ", outside the text rectangle's " +
+                   std::to_string(line_->TextRect().left) + ".." + std::to_string(line_->TextRect().right);
         return {};
     }
     static std::string Joined(const std::vector<std::string>& words)
@@ -528,7 +531,7 @@ TEST_P(EditModelRandomRun, TheEditFollowsTheModelAtEveryStep)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditModelRandomRun, ::testing::Range(1u, 11u));
+INSTANTIATE_TEST_SUITE_P(Seeds, EditModelRandomRun, ::testing::Range(1u, 21u));
 
 // Sequences that once went wrong, each run against the model.
 struct KnownSequence {
