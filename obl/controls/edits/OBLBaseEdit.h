@@ -44,6 +44,16 @@ struct TOBLUndoRecord {
     int CursorPos = 1; // CursorPos before the change
 };
 
+// The text, cursor and selection at one moment: what an operation left, so that later it
+// can be told whether anything changed since. A default state matches no edit.
+struct TOBLEditState {
+    AnsiString Text;
+    int CursorPos = 0;
+    int SelStart = 0;
+    int SelLength = 0;
+    bool operator==(const TOBLEditState&) const = default;
+};
+
 class TOBLBaseEdit : public TOBLCustomBevelPanel {
     VENDARO_CLASS(TOBLBaseEdit, TOBLCustomBevelPanel)
 public:
@@ -97,6 +107,7 @@ public:
     int SelStart() const { return selStart_; }
     int SelLength() const { return selLength_; }
     int MaxLength() const { return maxLength_; }
+    TOBLEditState State() const { return {text_, cursorPos_, selStart_, selLength_}; }
     // 0 MaxLength (0 or less: no limit; the text is not cut), 1 SelStart (no redraw),
     // 2 SelLength (redraws when changed), 5 CursorPos (clamped, the selection rule, then
     // CursorPosChanged). SelStart and SelLength are kept inside the text.
@@ -417,6 +428,7 @@ private:
         TOBLBaseEdit* edit_;
     };
     int ownOperations_ = 0; // depth of the engine's own operations under way
+    TOBLEditState matchAtTop_; // as an upward match at position 1 left the edit
 
     // The selection rule, run on every cursor move.
     void ApplySelectionRule();

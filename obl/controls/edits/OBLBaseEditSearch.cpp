@@ -15,11 +15,12 @@ bool TOBLBaseEdit::Search(const AnsiString& SearchText, TOBLSearchStart Start, b
                           TOBLSearchDirection Direction)
 {
     int from = Start == stTop ? 1 : Start == stBottom ? text_.Length() : cursorPos_;
-    // Upwards from the cursor, a selection that begins at the cursor lies behind the search
-    // already. An upward match leaves the cursor just before it, which for a match at the
-    // very start can only be position 1, the match itself: the next search goes on before
-    // it, to the top and the wrap question, rather than finding the same match again.
-    if (Start == stCursor && Direction == sdUp && selLength_ > 0 && selStart_ == cursorPos_) from = cursorPos_ - 1;
+    // An upward match leaves the cursor just before it, which for a match at the very start
+    // can only be position 1, the match itself: the next search from the cursor, while the
+    // edit is as that match left it, goes on before it, to the top and the wrap question,
+    // rather than finding the same match again. From anywhere else (a selection the user
+    // made at the cursor included) the window starts at the cursor.
+    if (Start == stCursor && Direction == sdUp && State() == matchAtTop_) from = cursorPos_ - 1;
     return SearchFrom(from, SearchText, CaseSensitive, WholeWord, Direction);
 }
 
@@ -54,6 +55,7 @@ bool TOBLBaseEdit::SearchFrom(int P, const AnsiString& SearchText, bool CaseSens
         SetCursorPos(P);
         SetSelStart(first);
         SetSelLength(size);
+        matchAtTop_ = !down && P < 1 ? State() : TOBLEditState{};
         return true;
     }
 }

@@ -117,7 +117,7 @@ void TOBLCustomEdit::SetAutoComplete(TComponent* A)
 bool TOBLCustomEdit::BackOneMore()
 {
     TOBLEditAutoCompleteLink* link = AutoCompleteLink();
-    return link && link->CompletesInPlace();
+    return link && link->CompletesInPlace() && State() == completed_;
 }
 
 // The completion works on what was typed or put in by the caller: a drop's two halves, an
@@ -125,7 +125,11 @@ bool TOBLCustomEdit::BackOneMore()
 void TOBLCustomEdit::FinishedSetSelText()
 {
     if (InOwnOperation()) return;
-    if (TOBLEditAutoCompleteLink* link = AutoCompleteLink()) link->AutoCompleteText(this, Text());
+    TOBLEditAutoCompleteLink* link = AutoCompleteLink();
+    if (!link) return;
+    link->AutoCompleteText(this, Text());
+    // A change leaves nothing selected; a selection now is the completed tail.
+    completed_ = SelLength() > 0 ? State() : TOBLEditState{};
 }
 
 void TOBLCustomEdit::GetCommandKey(WORD& Key, TShiftState Shift)

@@ -97,7 +97,8 @@ public:
     void ChangedText(int At) override;
     // A password is never copied, cut or pasted.
     bool AllowCopyPaste() override { return passwordChar_ == '\0'; }
-    // Backspace also removes the character before an in-place completion's tail.
+    // Backspace also removes the character before an in-place completion's tail, while the
+    // edit is as the completion left it (not for a selection the user made).
     bool BackOneMore() override;
     // The auto-completion completes the changed text (not inside the engine's own
     // operations).
@@ -157,4 +158,5 @@ private:
     TOBLUserButtonStyle customButtonStyle_ = ubsIntegrated;
     TComponent* autoComplete_ = nullptr;
     TOBLOnBtnClick onCustomButtonClick_;
+    TOBLEditState completed_; // as the latest in-place completion left the edit
 };

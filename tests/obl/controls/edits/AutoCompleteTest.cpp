@@ -92,25 +92,34 @@ TEST_F(AutoCompleteTest, BackspaceTakesTheTailAndTheLastTypedCharacter)
     EXPECT_EQ(Selected(), "ma");
 }
 
-TEST_F(AutoCompleteTest, BackspaceTakesTheSelectionAndOneMoreWhereverTheCursorStands)
+// Only the completion's own tail takes the character before it along: a selection the user
+// made goes alone, whichever way it was made.
+TEST_F(AutoCompleteTest, BackspaceTakesOnlyASelectionTheUserMade)
 {
     completion_->SetMode({amText});
     struct Case {
         const char* name;
-        std::function<void()> select; // "abc" of "xabcdef"
+        const char* text;
+        std::function<void()> select;
+        const char* selected;
+        const char* left; // after Backspace
+        int cursor;
     };
     const Case cases[] = {
-        {"selected rightwards", [&] { Key(VK_HOME); Key(VK_RIGHT); for (int i = 0; i < 3; ++i) Key(VK_RIGHT, true); }},
-        {"selected leftwards", [&] { Key(VK_HOME); for (int i = 0; i < 4; ++i) Key(VK_RIGHT); for (int i = 0; i < 3; ++i) Key(VK_LEFT, true); }},
+        {"selected rightwards", "xabcdef",
+         [&] { Key(VK_HOME); Key(VK_RIGHT); Keys(VK_RIGHT, 3, true); }, "abc", "xdef", 2},
+        {"selected leftwards", "xabcdef",
+         [&] { Key(VK_HOME); Keys(VK_RIGHT, 4); Keys(VK_LEFT, 3, true); }, "abc", "xdef", 2},
+        {"a word at the end", "hello world", [&] { Key(VK_END); Keys(VK_LEFT, 5, true); }, "world", "hello ", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        edit_->SetText("xabcdef");
+        edit_->SetText(c.text);
         c.select();
-        ASSERT_EQ(Selected(), "abc");
+        ASSERT_EQ(Selected(), c.selected);
         Key(VK_BACK);
-        EXPECT_EQ(Text(), "def");
-        EXPECT_EQ(edit_->CursorPos(), 1);
+        EXPECT_EQ(Text(), c.left);
+        EXPECT_EQ(edit_->CursorPos(), c.cursor);
     }
 }
 

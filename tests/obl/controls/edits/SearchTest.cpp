@@ -175,6 +175,21 @@ TEST_F(SearchTest, UpFromTheCursorPastAMatchAtTheStartAsksTheWrapQuestion)
     ExpectSelection(edit, 1, 1, 1);
 }
 
+// Upwards from the cursor the window starts at the cursor, whether or not a selection the
+// user made begins there.
+TEST_F(SearchTest, UpFromTheCursorStartsThereWithOrWithoutASelection)
+{
+    for (int selected : {0, 3}) {
+        SCOPED_TRACE(selected);
+        TEngineEdit* edit = NewEdit("abcde");
+        edit->SetCursorPos(2);
+        edit->Select(2, selected);
+        EXPECT_TRUE(edit->Search("ab", stCursor, true, false, sdUp));
+        ExpectSelection(edit, 1, 2, 1);
+    }
+    EXPECT_TRUE(questions_.empty());
+}
+
 TEST_F(SearchTest, AnEmptySearchTextFindsNothingWithoutAsking)
 {
     TEngineEdit* edit = NewEdit("abc");
