@@ -21,8 +21,6 @@ namespace {
 
 // Faults whose mends have not landed yet: each switch keeps its cases out of the runs until
 // then.
-constexpr bool kBackspaceOverSelectionKeptOut = true;     // completion on: one character more goes
-constexpr bool kUpwardSearchFromSelectionKeptOut = true;  // the match the selection begins in is skipped
 constexpr bool kReturnAddsOtherCaseKeptOut = true;        // a word held in another case is not added
 
 enum class OpKind {
@@ -287,11 +285,6 @@ private:
     bool KeptOut(const Op& op) const
     {
         const bool key = op.kind == OpKind::Key;
-        if (kBackspaceOverSelectionKeptOut && key && op.a == VK_BACK && model_.completes && model_.selLength > 0)
-            return true;
-        if (kUpwardSearchFromSelectionKeptOut && op.kind == OpKind::Search && op.a == static_cast<int>(stCursor) && op.b == 0 &&
-            model_.selLength > 0 && model_.selStart == model_.cursor)
-            return true;
         return kReturnAddsOtherCaseKeptOut && key && op.a == VK_RETURN;
     }
 
@@ -552,10 +545,10 @@ TEST_F(EditModelRandomTest, SequencesThatWentWrongFollowTheModel)
          {TypeOp("abcdefgh"), MakeOp(OpKind::MaxLength, 1, -4), MakeOp(OpKind::Click, 1), KeyOp(VK_RIGHT, true),
           KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), MakeOp(OpKind::DragMove, 0, 7), MakeOp(OpKind::EmUndo),
           MakeOp(OpKind::EmUndo)}},
-        {"backspace with completion on removes only the selection made", kBackspaceOverSelectionKeptOut,
+        {"backspace with completion on removes only the selection made", false,
          {MakeOp(OpKind::Completion, 1), TypeOp("hello world"), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true),
           KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_BACK)}},
-        {"an upward search from the cursor finds a match the selection begins in", kUpwardSearchFromSelectionKeptOut,
+        {"an upward search from the cursor finds a match the selection begins in", false,
          {TypeOp("abcde"), KeyOp(VK_LEFT), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true),
           SearchOp("ab", stCursor, sdUp)}},
         {"a completion under a lowered MaxLength takes nothing typed away", false,

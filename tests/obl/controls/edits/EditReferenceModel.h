@@ -125,10 +125,11 @@ public:
         if (selLength == 0) {
             SetSelStart(cursor - 1);
             SetSelLength(1);
-        } else if (completes && CompletedTailSelected() && selStart > 1) {
-            // The completed tail goes with the typed character before it.
+        } else if (completes && Now() == completed_ && selStart > 1) {
+            // The completed tail, as the completion left it, goes with the typed character
+            // before it; a selection the user made goes alone.
             SetSelStart(selStart - 1);
-            SetSelLength(tail_.length + 1);
+            SetSelLength(completed_.selLength + 1);
         }
         SetSelText("");
     }
@@ -273,6 +274,9 @@ public:
         const std::string needle = caseSensitive ? what : Upper(what);
         const int size = static_cast<int>(needle.size());
         int p = start == ModelSearchStart::Top ? 1 : start == ModelSearchStart::Bottom ? Length() : cursor;
+        // An upward match at the very start leaves the cursor on it: the next search from
+        // there, while nothing changed, goes on before it rather than finding it again.
+        if (start == ModelSearchStart::Cursor && !down && Now() == matchAtTop_) --p;
         std::string window;
         for (;;) {
             if (p < 1 || p > Length() + (down ? 0 : 1)) {
@@ -294,6 +298,7 @@ public:
                 SetCursor(p);
                 SetSelStart(first);
                 SetSelLength(size);
+                matchAtTop_ = !down && p < 1 ? Now() : Snapshot{};
                 return true;
             }
             window = down ? window.substr(1) : window.substr(0, window.size() - 1);
@@ -308,11 +313,15 @@ private:
         ~Own() { --m_->own_; }
         EditReferenceModel* m_;
     };
-    struct Tail {
+    // The text, cursor and selection at one moment; a default one matches no edit.
+    struct Snapshot {
         std::string text;
+        int cursor = 0;
         int selStart = 0;
-        int length = 0;
+        int selLength = 0;
+        bool operator==(const Snapshot&) const = default;
     };
+    Snapshot Now() const { return {text, cursor, selStart, selLength}; }
 
     std::string Sub(int start, int count) const
     {
@@ -444,6 +453,11 @@ private:
     void Finished()
     {
         if (own_ > 0 || !completes) return;
+        Complete();
+        completed_ = selLength > 0 ? Now() : Snapshot{};
+    }
+    void Complete()
+    {
         const std::string typed = text;
         std::string completed = typed;
         if (!typed.empty())
@@ -471,11 +485,6 @@ private:
         selLength = 0;
         SetSelStart(static_cast<int>(typed.size()) + 1);
         SetSelLength(tail);
-        tail_ = {text, selStart, selLength};
-    }
-    bool CompletedTailSelected() const
-    {
-        return tail_.length > 0 && tail_.text == text && tail_.selStart == selStart && tail_.length == selLength;
     }
     void AddWord(const std::string& w)
     {
@@ -490,5 +499,6 @@ private:
     bool undoing_ = false;
     bool redoing_ = false;
     int own_ = 0;
-    Tail tail_;
+    Snapshot completed_;  // as the latest completion left the edit
+    Snapshot matchAtTop_; // as an upward match at position 1 left the edit
 };
