@@ -61,7 +61,8 @@ TOBLBaseEdit::TOBLBaseEdit(TComponent* AOwner)
 TOBLBaseEdit::~TOBLBaseEdit()
 {
     FreeBack();
-    FreeTimer();
+    // A drag under way ends with the edit: the screen cursor is given back.
+    EndPress();
     redoStack_.reset();
     undoStack_.reset();
     caret_.reset();

@@ -257,8 +257,8 @@ public:
     bool SelectionHidden() const { return selectionHidden_; }
     TBitmap* BackBuffer() const { return backBitmap_.get(); }
 
-    // Stops and releases the auto-scroll timer (the destructor's part of the input side;
-    // defined with the destructor in OBLBaseEdit.cpp).
+    // Stops and releases the auto-scroll timer (defined with the destructor in
+    // OBLBaseEdit.cpp).
     void FreeTimer();
 
     // ======================================================================================
@@ -311,6 +311,7 @@ private:
     void ShowContextMenu(const TPoint& At);
     void StartAutoScroll();
     // The timer stopped and a drag ended (the screen cursor back); true when it was one.
+    // Also the destructor's part of the input side.
     bool EndPress();
     void RestoreThemedBorder();
     void WMMouseMove(TMessage& Message);

@@ -386,8 +386,9 @@ bool TOBLBaseEdit::EndPress()
     FreeTimer();
     if (!dragging_)
         return false;
-    Screen->SetCursor(savedCursor_);
     dragging_ = false;
+    if (Screen)
+        Screen->SetCursor(savedCursor_);
     return true;
 }
 

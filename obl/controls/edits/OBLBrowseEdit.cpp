@@ -32,16 +32,21 @@ void TOBLBrowseEdit::SetPath(const AnsiString& S)
 
 void TOBLBrowseEdit::UpdateText()
 {
+    if (Shorten()) DisplayChanged();
+}
+
+bool TOBLBrowseEdit::Shorten()
+{
     // Measuring needs the window and the final layout; the first WM_SIZE comes back here.
-    if (!minimizeName_ || !HandleAllocated() || Loading()) return;
+    if (!minimizeName_ || !HandleAllocated() || Loading()) return false;
     Canvas()->Font()->Assign(Font());
     const TRect& r = TextRect();
     const AnsiString shortPath = ::MinimizeName(Text(), Canvas(), r.right - r.left);
     const bool shortened = shortPath != Text();
-    if (shortened == shortened_ && shortPath == shortPath_) return;
+    if (shortened == shortened_ && shortPath == shortPath_) return false;
     shortPath_ = shortPath;
     shortened_ = shortened;
-    DisplayChanged();
+    return true;
 }
 
 void TOBLBrowseEdit::RestoreFullPath()
@@ -62,10 +67,10 @@ void TOBLBrowseEdit::CreateSpecialText(AnsiString& S)
 void TOBLBrowseEdit::ChangedText(int At)
 {
     shortened_ = false;
+    // Unfocused, the changed path is what is shortened and shown at once.
+    if (!Focused()) Shorten();
     inherited::ChangedText(At);
 }
-
-bool TOBLBrowseEdit::AllowedOperation(const AnsiString& S) { return !shortened_ && inherited::AllowedOperation(S); }
 
 void TOBLBrowseEdit::SetMinimizeName(bool Value)
 {

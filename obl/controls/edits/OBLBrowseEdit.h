@@ -38,23 +38,26 @@ public:
     void WndProc(TMessage& Message) override;
     // Opens the folder browse dialog; its choice becomes the text.
     void DoBrowse() override;
-    // Any change of the text makes the shown text the full path again.
+    // A change of the text changes the path: focused it is shown in full, unfocused it is
+    // shortened again from the new path.
     void ChangedText(int At) override;
     // While shortened, the shortened path is what is drawn.
     void CreateSpecialText(AnsiString& S) override;
-    // While the shortened form is shown the text takes no change: what would be changed is
-    // not what the user sees.
-    bool AllowedOperation(const AnsiString& S) override;
 
     static void Publish(TClassBuilder<TOBLBrowseEdit>& c);
 
 protected:
     void DoEnter() override;
     void DoExit() override;
+    // The selection's positions are the full path's: none is drawn over the shortened form.
+    bool SelectionShown() const override { return !shortened_ && inherited::SelectionShown(); }
 
 private:
     // The full path shown again.
     void RestoreFullPath();
+    // With MinimizeName, the path shortened to TextRect becomes what is drawn; true when
+    // that differs from what was drawn.
+    bool Shorten();
 
     TOBLBrowseDlgOptions options_{doReturnFileSysDirs, doShowPath};
     TOBLSystemFolders startFolder_ = bfoDesktopExpanded;

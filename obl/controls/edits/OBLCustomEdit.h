@@ -123,6 +123,8 @@ protected:
     void DisplayChanged();
     // The engine's keys; Enter also offers the text to the auto-completion.
     void GetCommandKey(WORD& Key, TShiftState Shift) override;
+    // Something is selected and the selection is drawn.
+    virtual bool SelectionShown() const { return SelLength() > 0 && !SelectionHidden(); }
 
 private:
     TOBLEditAutoCompleteLink* AutoCompleteLink() const
@@ -148,7 +150,6 @@ private:
     void FillSelection(TCanvas* Canvas, const TRect& R, int X1, int X2, int DX, int DY);
     // Horizontal and vertical offsets of the selection for the 3D caption's style.
     void DepthOffsets(int& DX, int& DY) const;
-    bool SelectionShown() const { return SelLength() > 0 && !SelectionHidden(); }
 
     char passwordChar_ = '\0';
     AnsiString displayText_;

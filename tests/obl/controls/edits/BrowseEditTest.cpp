@@ -185,19 +185,66 @@ TEST_F(MinimizeNameTest, TheShorteningIsForTheEyeOnly)
     EXPECT_EQ(edit_->DisplayText().str(), kLongPath);
 }
 
-TEST_F(MinimizeNameTest, TheShortenedFormTakesNoChange)
+// The text is the full path also while the shortened form is shown: a change then changes
+// the path, and what is shown is shortened again from the new path.
+TEST_F(MinimizeNameTest, AChangeWhileShortenedChangesThePath)
 {
-    const AnsiString shown = TypeAtTheEndAndLeave("x");
-    ASSERT_NE(shown, edit_->Path());
-    // Undoing or replacing on the display would garble the path.
-    edit_->Undo();
-    edit_->SelectAll();
-    edit_->SetSelText("Z");
-    EXPECT_EQ(edit_->DisplayText(), shown);
-    EXPECT_EQ(edit_->Path().str(), std::string(kLongPath) + "x");
-    Focus(edit_);
-    edit_->Undo();
-    EXPECT_EQ(edit_->DisplayText().str(), kLongPath);
+    const POINT menuAt = edit_->ClientToScreen(Point(20, 5));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string path, shown;
+    };
+    const Case cases[] = {
+        {"Clear", [&] { edit_->Clear(); }, "", ""},
+        {"EM_REPLACESEL",
+         [&] {
+             edit_->Perform(EM_SETSEL, 0, -1);
+             edit_->Perform(EM_REPLACESEL, 1, reinterpret_cast<LPARAM>("C:\\Dati"));
+         },
+         "C:\\Dati", "C:\\Dati"},
+        {"Undo", [&] { edit_->Undo(); }, kLongPath, kMiddle},
+        {"Insert from the menu",
+         [&] {
+             UserSetClipboardText("C:\\Dati");
+             RightClickMenu(menuAt, "Select all");
+             RightClickMenu(menuAt, "&Insert");
+         },
+         "C:\\Dati", "C:\\Dati"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit_->SetPath(kLongPath);
+        ASSERT_NE(TypeAtTheEndAndLeave("x"), edit_->Path());
+        c.change();
+        EXPECT_EQ(edit_->Path().str(), c.path);
+        EXPECT_EQ(edit_->DisplayText().str(), c.shown);
+        // Entering shows the changed path in full.
+        Focus(edit_);
+        EXPECT_EQ(edit_->DisplayText().str(), c.path);
+        Focus(other_);
+    }
+}
+
+// The selection's positions are those of the full path: over the shortened form they would
+// mark other characters, so it is not drawn there; in full it is.
+TEST_F(MinimizeNameTest, NoSelectionIsDrawnOverTheShortenedForm)
+{
+    const auto highlighted = [&] {
+        int count = 0;
+        const TRect r = edit_->TextRect();
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) count += PixelOf(edit_, x, y) == Rgb(clHighlight);
+        return count;
+    };
+    edit_->SetBoolean(0, false);
+    edit_->Perform(EM_SETSEL, 3, 10);
+    ASSERT_EQ(edit_->GetSelText().str(), "Vendaro");
+    EXPECT_EQ(edit_->DisplayText().str(), kMiddle);
+    EXPECT_EQ(highlighted(), 0);
+    edit_->SetMinimizeName(false);
+    edit_->Perform(EM_SETSEL, 3, 10);
+    EXPECT_GT(highlighted(), 0);
 }
 
 // The shortened form is only drawn: whatever reads the text gets the full path.

@@ -531,6 +531,21 @@ TEST_F(EditInputTest, ALostReleaseStopsTheAutoScrollAndTheDrag)
     EXPECT_EQ(Text(), "abcdef");
 }
 
+TEST_F(EditInputTest, AnEditFreedWhileDraggingGivesTheScreenCursorBack)
+{
+    Start("abcdef");
+    ClickAt(2);
+    ShiftClickAt(5);
+    Screen->SetCursor(crHourGlass);
+    PressAt(3);
+    ASSERT_EQ(Screen->Cursor(), crDrag);
+    FreeObject(edit_);
+    edit_ = nullptr;
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    EXPECT_EQ(OBLApplication->TimerPool()->GetCount(), 0);
+    Screen->SetCursor(crDefault);
+}
+
 TEST_F(EditInputTest, WithoutAFreeTimerAPressStillWorksAndTouchesNoOtherTimer)
 {
     Start("hello");
