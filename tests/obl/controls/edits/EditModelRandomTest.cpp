@@ -6,7 +6,7 @@
 // mode, the clipboard, the completion's words and where the caret is drawn. A failing run is
 // shrunk to the shortest sequence that still fails, which the failure prints.
 #include "AutoCompleteFixture.h"
-#include "EditReferenceModel.h"
+#include "EditModelDriver.h"
 
 #include "platform/classlib/Dialogs.h"
 #include "platform/win/user/Clipboard.h"
@@ -23,116 +23,9 @@ namespace {
 // then.
 constexpr bool kReturnAddsOtherCaseKeptOut = true;        // a word held in another case is not added
 
-enum class OpKind {
-    Type,
-    Key,
-    Click,
-    ShiftClick,
-    MouseSelect,
-    DragMove,
-    Menu,
-    EmUndo,
-    Redo,
-    MaxLength,
-    Password,
-    Completion,
-    Search,
-    ClipboardText,
-};
-
-// One step of a run. Positions are taken modulo the text's length when the step runs, so a
-// step stays meaningful after the steps before it were dropped.
-struct Op {
-    OpKind kind;
-    int a = 0, b = 0, c = 0;
-    bool shift = false, ctrl = false;
-    std::string s;
-};
-
 const char* const kPieces[] = {"x", "ab", "\r\n", "q\r\nz", "ro", "b a"};
 const char* const kSearches[] = {"a", "ab", "ro", "ba", "AB", "m", "b a"};
 const BYTE kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_ESCAPE, VK_INSERT, VK_RETURN, 'A', 'C', 'V', 'X'};
-
-Op MakeOp(OpKind kind, int a = 0, int b = 0, int c = 0)
-{
-    Op op{};
-    op.kind = kind;
-    op.a = a;
-    op.b = b;
-    op.c = c;
-    return op;
-}
-
-Op TypeOp(const char* text)
-{
-    Op op = MakeOp(OpKind::Type);
-    op.s = text;
-    return op;
-}
-
-Op KeyOp(BYTE key, bool shift = false, bool ctrl = false)
-{
-    Op op = MakeOp(OpKind::Key, key);
-    op.shift = shift;
-    op.ctrl = ctrl;
-    return op;
-}
-
-Op SearchOp(const char* text, TOBLSearchStart start, TOBLSearchDirection direction)
-{
-    Op op = MakeOp(OpKind::Search, static_cast<int>(start), direction == sdDown);
-    op.s = text;
-    return op;
-}
-
-std::string KeyName(BYTE key)
-{
-    switch (key) {
-    case VK_LEFT: return "Left";
-    case VK_RIGHT: return "Right";
-    case VK_HOME: return "Home";
-    case VK_END: return "End";
-    case VK_DELETE: return "Delete";
-    case VK_BACK: return "Backspace";
-    case VK_ESCAPE: return "Escape";
-    case VK_INSERT: return "Insert";
-    case VK_RETURN: return "Return";
-    default: return std::string(1, static_cast<char>(key));
-    }
-}
-
-std::string Quoted(const std::string& s)
-{
-    std::string q = "\"";
-    for (char c : s) q += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
-    return q + "\"";
-}
-
-std::string Describe(const Op& op)
-{
-    const std::string mods = std::string(op.ctrl ? "Ctrl+" : "") + (op.shift ? "Shift+" : "");
-    switch (op.kind) {
-    case OpKind::Type: return "type " + Quoted(op.s);
-    case OpKind::Key: return mods + KeyName(static_cast<BYTE>(op.a));
-    case OpKind::Click: return "click at gap #" + std::to_string(op.a);
-    case OpKind::ShiftClick: return "Shift+click at gap #" + std::to_string(op.a);
-    case OpKind::MouseSelect: return "mouse select from gap #" + std::to_string(op.a) + " to #" + std::to_string(op.b);
-    case OpKind::DragMove:
-        return mods + "drag selection from inner gap #" + std::to_string(op.a) + " to gap #" + std::to_string(op.b);
-    case OpKind::Menu: return "context menu item #" + std::to_string(op.a);
-    case OpKind::EmUndo: return "EM_UNDO";
-    case OpKind::Redo: return "Redo";
-    case OpKind::MaxLength: return "MaxLength := " + (op.a == 0 ? std::string("0") : "length " + std::to_string(op.b));
-    case OpKind::Password: return op.a ? "PasswordChar '*'" : "PasswordChar none";
-    case OpKind::Completion: return op.a ? "completion on" : "completion off";
-    case OpKind::Search:
-        return "search " + Quoted(op.s) + (op.a == 0 ? " from top" : op.a == 1 ? " from bottom" : " from cursor") +
-               (op.b ? " down" : " up") + (op.c & 1 ? " case-sensitive" : "") + (op.c & 2 ? " whole word" : "") +
-               (op.c & 4 ? ", wrap Yes once" : "");
-    case OpKind::ClipboardText: return "clipboard := " + Quoted(op.s);
-    }
-    return "?";
-}
 
 std::vector<Op> RandomRun(unsigned seed, int steps)
 {
@@ -184,12 +77,6 @@ std::vector<Op> RandomRun(unsigned seed, int steps)
     return ops;
 }
 
-// Where a run first disagrees with the model.
-struct Failure {
-    size_t step;
-    std::string what;
-};
-
 class EditModelRandomTest : public AutoCompleteFixture {
 protected:
     void SetUp() override
@@ -233,49 +120,10 @@ protected:
         return failure;
     }
 
-    // Drops steps while the run still fails: first halves, then ever smaller pieces.
-    std::vector<Op> Shrink(std::vector<Op> ops, Failure& failure)
-    {
-        ops.resize(failure.step + 1);
-        for (size_t chunk = ops.size() / 2; chunk >= 1; chunk /= 2) {
-            for (size_t at = 0; at + chunk <= ops.size();) {
-                std::vector<Op> shorter(ops);
-                shorter.erase(shorter.begin() + at, shorter.begin() + at + chunk);
-                if (auto f = Run(shorter)) {
-                    failure = *f;
-                    shorter.resize(f->step + 1);
-                    ops = shorter;
-                } else {
-                    at += chunk;
-                }
-            }
-        }
-        return ops;
-    }
-
-    static std::string Report(const std::vector<Op>& ops, const Failure& failure)
-    {
-        std::ostringstream out;
-        out << "shortest failing sequence (" << ops.size() << " steps):\n";
-        for (size_t i = 0; i < ops.size(); ++i) out << "  " << i + 1 << ". " << Describe(ops[i]) << "\n";
-        out << "after step " << failure.step + 1 << ": " << failure.what;
-        return out.str();
-    }
-
 private:
     // A gap of the current text, from a step's number.
     int Gap(int n) const { return 1 + n % (model_.Length() + 1); }
-    // The client X of the gap before position P, as the line is drawn.
-    int XOf(int p) const { return line_->TextRect().left + WidthOf(model_.Display().substr(0, p - 1)) - line_->ScrollOffset(); }
-    // Where the caret is drawn for the cursor at P: the gap before P, one pixel further
-    // right on an empty line (whose caret stands at the text rectangle's left edge before
-    // the caret's usual one-pixel shift).
-    int CaretXOf(int p) const { return model_.text.empty() ? line_->TextRect().left + 1 : XOf(p); }
-    int WidthOf(const std::string& s) const
-    {
-        scratch_.Canvas()->Font()->Assign(line_->Font());
-        return scratch_.Canvas()->TextWidth(AnsiString(s.c_str(), static_cast<int>(s.size())));
-    }
+    int XOf(int p) const { return driver_.XOf(p); }
     bool Visible(int p) const { return XOf(p) >= line_->TextRect().left && XOf(p) < line_->TextRect().right; }
     int Y() const { return line_->TextRect().top + 3; }
     // The next press is a press of its own, not the second half of a double click.
@@ -292,25 +140,13 @@ private:
     std::string Step(const Op& op)
     {
         if (KeptOut(op)) return {};
+        if (driver_.SharedStep(op)) return {};
         switch (op.kind) {
-        case OpKind::Type:
-            Type(op.s.c_str());
-            model_.Type(op.s);
-            break;
-        case OpKind::Key: KeyStep(op); break;
         case OpKind::Click:
         case OpKind::ShiftClick: return ClickStep(op);
         case OpKind::MouseSelect: return MouseSelectStep(op);
         case OpKind::DragMove: return DragMoveStep(op);
         case OpKind::Menu: return MenuStep(op);
-        case OpKind::EmUndo:
-            if (line_->Perform(EM_UNDO, 0, 0) != 0) {}
-            model_.Undo();
-            break;
-        case OpKind::Redo:
-            line_->Redo();
-            model_.Redo();
-            break;
         case OpKind::MaxLength:
             model_.maxLength = op.a == 0 ? 0 : std::max(1, model_.Length() + op.b);
             line_->SetMaxLength(model_.maxLength);
@@ -324,37 +160,9 @@ private:
             line_->SetAutoComplete(op.a ? completion_ : nullptr);
             break;
         case OpKind::Search: return SearchStep(op);
-        case OpKind::ClipboardText:
-            UserSetClipboardText(op.s.c_str());
-            model_.clipboard = op.s;
-            model_.clipboardHasText = true;
-            break;
-        }
-        return {};
-    }
-
-    void KeyStep(const Op& op)
-    {
-        const BYTE key = static_cast<BYTE>(op.a);
-        Key(key, op.shift, op.ctrl);
-        model_.shift = op.shift;
-        switch (key) {
-        case VK_LEFT: model_.Left(op.ctrl); break;
-        case VK_RIGHT: model_.Right(op.ctrl); break;
-        case VK_HOME: model_.Home(op.ctrl); break;
-        case VK_END: model_.End(); break;
-        case VK_DELETE: model_.DeleteKey(); break;
-        case VK_BACK: model_.Backspace(); break;
-        case VK_ESCAPE: model_.Escape(); break;
-        case VK_INSERT: model_.InsertKey(op.ctrl); break;
-        case VK_RETURN: model_.Return(); break;
-        case 'A': model_.SelectAll(); break;
-        case 'C': model_.Copy(); break;
-        case 'V': model_.Paste(); break;
-        case 'X': model_.Cut(); break;
         default: break;
         }
-        model_.shift = false;
+        return {};
     }
 
     std::string ClickStep(const Op& op)
@@ -457,60 +265,24 @@ private:
         return {};
     }
 
-    template <class T>
-    static void Differ(std::ostringstream& out, const char* name, const T& edit, const T& model)
-    {
-        if (!(edit == model)) out << " " << name << " " << edit << " (model " << model << ");";
-    }
-
-    // The whole state against the model's.
-    std::string Compare()
-    {
-        std::ostringstream out;
-        Differ(out, "text", Quoted(line_->Text().str()), Quoted(model_.text));
-        Differ(out, "CursorPos", line_->CursorPos(), model_.cursor);
-        Differ(out, "SelStart", line_->SelStart(), model_.selStart);
-        Differ(out, "SelLength", line_->SelLength(), model_.selLength);
-        Differ(out, "Modified", line_->Modified(), model_.modified);
-        Differ(out, "CanUndo", line_->CanUndo(), model_.canUndo);
-        Differ(out, "CanRedo", line_->CanRedo(), model_.canRedo);
-        Differ(out, "insert mode", OBLApplication->EditMode().Contains(emInsert), model_.insertMode);
-        Differ(out, "clipboard", Quoted(UserClipboardText().str()), Quoted(model_.clipboard));
-        Differ(out, "words", Joined(Lines(Words())), Joined(model_.words));
-        if (!out.str().empty()) return out.str();
-        // Typing goes to SelStart: with nothing selected the caret stands there.
-        if (model_.selLength == 0 && model_.selStart != model_.cursor)
-            return "model: nothing selected but SelStart " + std::to_string(model_.selStart) + " is not the cursor " +
-                   std::to_string(model_.cursor);
-        const TPoint caret = CaretPos();
-        if (caret.x != CaretXOf(model_.cursor) || caret.y != line_->TextRect().top)
-            return "caret drawn at (" + std::to_string(caret.x) + "," + std::to_string(caret.y) + "), the gap before " +
-                   std::to_string(model_.cursor) + " is at (" + std::to_string(CaretXOf(model_.cursor)) + "," +
-                   std::to_string(line_->TextRect().top) + ")";
-        // Scrolling keeps the caret's X from lying beyond the rectangle's right edge; it is
-        // drawn one pixel right of it.
-        if (caret.x < line_->TextRect().left || caret.x > line_->TextRect().right + 1)
-            return "caret drawn at x " + std::to_string(caret.x) + ", outside the text rectangle's " +
-                   std::to_string(line_->TextRect().left) + ".." + std::to_string(line_->TextRect().right);
-        return {};
-    }
     static std::string Joined(const std::vector<std::string>& words)
     {
         std::string all;
         for (const std::string& w : words) all += w + "|";
         return all;
     }
-    static TPoint CaretPos()
+    // The whole state against the model's, the completion's words included.
+    std::string Compare()
     {
-        POINT p{};
-        GetCaretPos(&p);
-        return Point(p.x, p.y);
+        std::ostringstream out;
+        EditModelDriver::Differ(out, "words", Joined(Lines(Words())), Joined(model_.words));
+        return out.str().empty() ? driver_.Compare() : out.str();
     }
 
-    TOBLCustomEdit* line_ = nullptr;
-    EditReferenceModel model_;
+    EditModelDriver driver_;
+    TOBLCustomEdit*& line_ = driver_.edit;
+    EditReferenceModel& model_ = driver_.model;
     int wrapYes_ = 0;
-    mutable TBitmap scratch_;
 };
 
 class EditModelRandomRun : public EditModelRandomTest, public ::testing::WithParamInterface<unsigned> {};
@@ -519,7 +291,7 @@ TEST_P(EditModelRandomRun, TheEditFollowsTheModelAtEveryStep)
 {
     const std::vector<Op> ops = RandomRun(GetParam(), 400);
     if (std::optional<Failure> failure = Run(ops)) {
-        const std::vector<Op> shortest = Shrink(ops, *failure);
+        const std::vector<Op> shortest = Shrink(ops, *failure, [this](const std::vector<Op>& o) { return Run(o); });
         FAIL() << "seed " << GetParam() << ", " << Report(shortest, *failure);
     }
 }
