@@ -58,6 +58,13 @@ bool TOBLEditAutoComplete::Matches(const AnsiString& S, const AnsiString& Prefix
     return !Prefix.IsEmpty() && S.Length() >= Prefix.Length() && ::Copy(S, 1, Prefix.Length()) == Prefix;
 }
 
+bool TOBLEditAutoComplete::Holds(TStrings* Strings, const AnsiString& S)
+{
+    for (int i = 0; i < Strings->Count(); ++i)
+        if (Strings->Strings(i) == S) return true;
+    return false;
+}
+
 void TOBLEditAutoComplete::Notification(TComponent* AComponent, TOperation Operation)
 {
     inherited::Notification(AComponent, Operation);
@@ -274,7 +281,8 @@ void TOBLEditAutoComplete::Add(TOBLBaseEdit* Edit, const AnsiString& Text)
 {
     // An empty edit has no word to offer.
     if (!enabled_ || Text.IsEmpty()) return;
-    if (TStrings* strings = Strings(); strings && strings->IndexOf(Text) >= 0) return;
+    // The list's own IndexOf ignores case; the word is looked for exactly.
+    if (TStrings* strings = Strings(); strings && Holds(strings, Text)) return;
     AnsiString addText = Text;
     bool add = true;
     TOBLAutoCompleteSource addTo = asStringList;

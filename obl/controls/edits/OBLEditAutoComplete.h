@@ -90,6 +90,8 @@ private:
     TStrings* Strings() const;
     // True when S begins with Prefix (case-sensitive); never for an empty prefix.
     static bool Matches(const AnsiString& S, const AnsiString& Prefix);
+    // Strings holds S exactly, case included.
+    static bool Holds(TStrings* Strings, const AnsiString& S);
     // The edit's window procedure replaced by the component's (once per open drop-down).
     void Subclass(TOBLBaseEdit* Edit);
     // The drop-down as a top-level window under the edit, shown without taking the focus.

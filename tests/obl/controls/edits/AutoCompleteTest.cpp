@@ -570,6 +570,20 @@ TEST_F(AutoCompleteAddTest, LeavingAddsTheTextOnce)
     EXPECT_THAT(adds_.asked, ElementsAre("Torino"));
 }
 
+// The list is searched for the text exactly, as every match of the completion is
+// case-sensitive: a word in another case is another word.
+TEST_F(AutoCompleteAddTest, AWordInAnotherCaseIsAdded)
+{
+    completion_->SetAddUnknownOn({aaControlExit});
+    completion_->SetOnAdd(TOBLAutoCompleteAddEvent(&adds_, &TAddLog::Asked));
+    Type("roma");
+    Focus(other_);
+    Focus(edit_);
+    Focus(other_);
+    EXPECT_THAT(Lines(Words()), ElementsAre("Roma", "Rovigo", "Bologna", "Bolzano", "roma"));
+    EXPECT_THAT(adds_.asked, ElementsAre("roma"));
+}
+
 TEST_F(AutoCompleteAddTest, EnterAddsTheText)
 {
     completion_->SetAddUnknownOn({aaControlReturn});
