@@ -19,10 +19,6 @@
 
 namespace {
 
-// Faults whose mends have not landed yet: each switch keeps its cases out of the runs until
-// then.
-constexpr bool kReturnAddsOtherCaseKeptOut = true;        // a word held in another case is not added
-
 const char* const kPieces[] = {"x", "ab", "\r\n", "q\r\nz", "ro", "b a"};
 const char* const kSearches[] = {"a", "ab", "ro", "ba", "AB", "m", "b a"};
 const BYTE kKeys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_ESCAPE, VK_INSERT, VK_RETURN, 'A', 'C', 'V', 'X'};
@@ -129,17 +125,9 @@ private:
     // The next press is a press of its own, not the second half of a double click.
     void NoDoubleClick() { clock_.Advance(GetDoubleClickTime() + 1); }
 
-    // Whether the step would meet a fault whose mend has not landed yet.
-    bool KeptOut(const Op& op) const
-    {
-        const bool key = op.kind == OpKind::Key;
-        return kReturnAddsOtherCaseKeptOut && key && op.a == VK_RETURN;
-    }
-
     // Carries one step out on the edit and the model; a disagreement it sees on the way.
     std::string Step(const Op& op)
     {
-        if (KeptOut(op)) return {};
         if (driver_.SharedStep(op)) return {};
         switch (op.kind) {
         case OpKind::Click:
@@ -301,35 +289,34 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EditModelRandomRun, ::testing::Range(1u, 21u));
 // Sequences that once went wrong, each run against the model.
 struct KnownSequence {
     const char* name;
-    bool keptOut;
     std::vector<Op> ops;
 };
 
 TEST_F(EditModelRandomTest, SequencesThatWentWrongFollowTheModel)
 {
     const KnownSequence sequences[] = {
-        {"redo leaves the cursor where typing goes", false,
+        {"redo leaves the cursor where typing goes",
          {TypeOp("abcx"), KeyOp(VK_END), KeyOp(VK_BACK), KeyOp(VK_HOME), MakeOp(OpKind::EmUndo), KeyOp(VK_HOME),
           MakeOp(OpKind::Redo), TypeOp("Z"), KeyOp(VK_HOME), KeyOp(VK_BACK)}},
-        {"escape leaves SelStart at the cursor", false,
+        {"escape leaves SelStart at the cursor",
          {TypeOp("abcd"), KeyOp(VK_HOME), KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), KeyOp(VK_ESCAPE), TypeOp("Z")}},
-        {"a drag moves text whole under a lowered MaxLength", false,
+        {"a drag moves text whole under a lowered MaxLength",
          {TypeOp("abcdefgh"), MakeOp(OpKind::MaxLength, 1, -4), MakeOp(OpKind::Click, 1), KeyOp(VK_RIGHT, true),
           KeyOp(VK_RIGHT, true), KeyOp(VK_RIGHT, true), MakeOp(OpKind::DragMove, 0, 7), MakeOp(OpKind::EmUndo),
           MakeOp(OpKind::EmUndo)}},
-        {"backspace with completion on removes only the selection made", false,
+        {"backspace with completion on removes only the selection made",
          {MakeOp(OpKind::Completion, 1), TypeOp("hello world"), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true),
           KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_BACK)}},
-        {"an upward search from the cursor finds a match the selection begins in", false,
+        {"an upward search from the cursor finds a match the selection begins in",
          {TypeOp("abcde"), KeyOp(VK_LEFT), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true), KeyOp(VK_LEFT, true),
           SearchOp("ab", stCursor, sdUp)}},
-        {"a completion under a lowered MaxLength takes nothing typed away", false,
+        {"a completion under a lowered MaxLength takes nothing typed away",
          {MakeOp(OpKind::Completion, 1), TypeOp("rovi"), MakeOp(OpKind::MaxLength, 1, -3), KeyOp(VK_DELETE)}},
-        {"return adds a word the list holds in another case", kReturnAddsOtherCaseKeptOut,
+        {"return adds a word the list holds in another case",
          {MakeOp(OpKind::Completion, 1), TypeOp("roma"), KeyOp(VK_RETURN)}},
     };
     for (const KnownSequence& sequence : sequences)
-        if (std::optional<Failure> failure = sequence.keptOut ? std::nullopt : Run(sequence.ops))
+        if (std::optional<Failure> failure = Run(sequence.ops))
             ADD_FAILURE() << sequence.name << ": " << Report(sequence.ops, *failure);
 }
 
