@@ -31,7 +31,7 @@ public:
     int selStart = 1;
     int selLength = 0;
     bool modified = false;
-    bool canUndo = false;
+    bool canUndo = true; // a fresh edit answers True with nothing to undo
     bool canRedo = false;
     std::vector<ModelRecord> undo, redo;
     int maxLength = 0;
@@ -54,9 +54,9 @@ public:
     {
         if (s == text) return;
         text = maxLength > 0 && static_cast<int>(s.size()) > maxLength ? s.substr(0, maxLength) : s;
+        // The history goes with the text it was made on; the flags stay.
         undo.clear();
         redo.clear();
-        canUndo = canRedo = false;
         SetCursor(1);
         selLength = 0;
         selStart = cursor;
@@ -213,15 +213,16 @@ public:
     }
 
     // ---- Undo and redo ------------------------------------------------------------------
+    // Each acts only with its flag set and a record on its stack.
     void Undo()
     {
-        if (!canUndo) return;
+        if (!canUndo || undo.empty()) return;
         Replay(undo, undoing_);
         if (undo.empty()) canUndo = false;
     }
     void Redo()
     {
-        if (!canRedo) return;
+        if (!canRedo || redo.empty()) return;
         Replay(redo, redoing_);
         if (redo.empty()) canRedo = false;
     }
@@ -430,7 +431,6 @@ private:
 
     void Replay(std::vector<ModelRecord>& stack, bool& flag)
     {
-        if (stack.empty()) return;
         const ModelRecord r = stack.back();
         stack.pop_back();
         {
