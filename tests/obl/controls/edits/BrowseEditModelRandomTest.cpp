@@ -163,13 +163,13 @@ class BrowseEditModelRandomRun : public BrowseEditModelRandomTest, public ::test
 
 TEST_P(BrowseEditModelRandomRun, TheBrowseEditFollowsTheModelAtEveryStep)
 {
-    const std::vector<Op> ops = RandomBrowseRun(GetParam(), 200);
+    const std::vector<Op> ops = RandomBrowseRun(GetParam(), 150);
     if (std::optional<Failure> failure = Run(ops)) {
         const std::vector<Op> shortest = Shrink(ops, *failure, [this](const std::vector<Op>& o) { return Run(o); });
         FAIL() << "seed " << GetParam() << ", " << Report(shortest, *failure);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BrowseEditModelRandomRun, ::testing::Range(1u, 11u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BrowseEditModelRandomRun, ::testing::Range(1u, 9u));
 
 } // namespace

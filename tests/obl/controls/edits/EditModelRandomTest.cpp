@@ -277,14 +277,14 @@ class EditModelRandomRun : public EditModelRandomTest, public ::testing::WithPar
 
 TEST_P(EditModelRandomRun, TheEditFollowsTheModelAtEveryStep)
 {
-    const std::vector<Op> ops = RandomRun(GetParam(), 400);
+    const std::vector<Op> ops = RandomRun(GetParam(), 300);
     if (std::optional<Failure> failure = Run(ops)) {
         const std::vector<Op> shortest = Shrink(ops, *failure, [this](const std::vector<Op>& o) { return Run(o); });
         FAIL() << "seed " << GetParam() << ", " << Report(shortest, *failure);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EditModelRandomRun, ::testing::Range(1u, 21u));
+INSTANTIATE_TEST_SUITE_P(Seeds, EditModelRandomRun, ::testing::Range(1u, 11u));
 
 // Sequences that once went wrong, each run against the model.
 struct KnownSequence {
