@@ -458,6 +458,8 @@ void TOBLBaseEdit::SelectCurrentWord()
     if (IsDelimiter(CharAt(first))) ++first;
     int end = cursorPos_;
     while (end <= text_.Length() && !IsDelimiter(CharAt(end))) ++end;
+    // On a delimiter at the very start there is no word: nothing selected, at the cursor.
+    first = std::min(first, end);
     SetSelStart(first);
     SetSelLength(end - first);
 }

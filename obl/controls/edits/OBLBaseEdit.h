@@ -432,7 +432,7 @@ private:
         TOBLBaseEdit* edit_;
     };
     int ownOperations_ = 0; // depth of the engine's own operations under way
-    TOBLEditState matchAtTop_; // as an upward match at position 1 left the edit
+    TOBLEditState upwardMatch_; // as the latest upward match left the edit
 
     // The selection rule, run on every cursor move.
     void ApplySelectionRule();

@@ -15,12 +15,11 @@ bool TOBLBaseEdit::Search(const AnsiString& SearchText, TOBLSearchStart Start, b
                           TOBLSearchDirection Direction)
 {
     int from = Start == stTop ? 1 : Start == stBottom ? text_.Length() : cursorPos_;
-    // An upward match leaves the cursor just before it, which for a match at the very start
-    // can only be position 1, the match itself: the next search from the cursor, while the
-    // edit is as that match left it, goes on before it, to the top and the wrap question,
-    // rather than finding the same match again. From anywhere else (a selection the user
-    // made at the cursor included) the window starts at the cursor.
-    if (Start == stCursor && Direction == sdUp && State() == matchAtTop_) from = cursorPos_ - 1;
+    // An upward match leaves the cursor just before it, at its first character: the next
+    // search from the cursor, while the edit is as that match left it, goes on before the
+    // match rather than finding it again. From anywhere else (a selection the user made at
+    // the cursor included) the window starts at the cursor.
+    if (Start == stCursor && Direction == sdUp && State() == upwardMatch_) from = cursorPos_ - 1;
     return SearchFrom(from, SearchText, CaseSensitive, WholeWord, Direction);
 }
 
@@ -49,13 +48,16 @@ bool TOBLBaseEdit::SearchFrom(int P, const AnsiString& SearchText, bool CaseSens
         const int first = down ? P - size + 1 : P;
         P += down ? 1 : -1;
         if (examined < size || !MatchesAt(first, needle, CaseSensitive, WholeWord)) continue;
-        // Downwards the cursor ends after the match, upwards before it, so that a search
-        // from the cursor goes on past it.
-        SetCursorPos(first);
-        SetCursorPos(P);
+        // Downwards the cursor ends after the match, upwards just before it: at an end of
+        // the selection, where the next typed character goes, and where Shift and an arrow
+        // key go on from. The other end is visited first, so that the whole match is
+        // scrolled into view.
+        const int end = first + size;
+        SetCursorPos(down ? first : end);
+        SetCursorPos(down ? end : first);
         SetSelStart(first);
         SetSelLength(size);
-        matchAtTop_ = !down && P < 1 ? State() : TOBLEditState{};
+        upwardMatch_ = down ? TOBLEditState{} : State();
         return true;
     }
 }

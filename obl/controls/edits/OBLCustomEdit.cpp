@@ -81,7 +81,7 @@ void TOBLCustomEdit::SetPasswordChar(char C)
 {
     passwordChar_ = C;
     ChangedText(1);
-    // The shown characters have other widths: the caret goes to the cursor's new place.
+    // The shown characters have other widths: the caret goes where the cursor now is.
     if (Focused()) SetCaret();
 }
 

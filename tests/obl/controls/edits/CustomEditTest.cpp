@@ -282,20 +282,18 @@ TEST_F(CustomEditTest, MousePointsOfAScrolledLineLieBeyondTheVisiblePart)
     EXPECT_EQ(e->CursorPos(), e->GetLength() - 3);
 }
 
-// The caret follows the shown characters' widths as soon as they change, before any key.
-TEST_F(CustomEditTest, APasswordCharacterSetOrDroppedMovesTheCaretToItsWidths)
+// The shown characters change width with the password character: the caret of the focused
+// edit follows at once, after the same characters.
+TEST_F(CustomEditTest, ANewPasswordCharacterMovesTheCaretWithTheText)
 {
-    TOBLCustomEdit* e = NewEdit(10, 10, "mim");
+    TOBLCustomEdit* e = NewEdit(10, 10, "mmmm");
     Focus(e);
     Key(VK_END);
-    const struct {
-        char password;
-        const char* shown;
-    } cases[] = {{'*', "***"}, {'W', "WWW"}, {'\0', "mim"}};
-    for (const auto& c : cases) {
-        e->SetPasswordChar(c.password);
-        EXPECT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, c.shown)) << c.shown;
-    }
+    ASSERT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, "mmmm"));
+    e->SetPasswordChar('.');
+    EXPECT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, "...."));
+    e->SetPasswordChar('\0');
+    EXPECT_EQ(CaretPos().x, e->TextRect().left + WidthOf(e, "mmmm"));
 }
 
 TEST_F(CustomEditTest, APasswordIsShownAsItsCharacterAndNeverCopied)

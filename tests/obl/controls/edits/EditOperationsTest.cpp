@@ -82,6 +82,8 @@ const OperationCase kCases[] = {
      [](E& e) { e.SetCursorPos(4); e.SelectCurrentWord(); }, "foo bar", 1, 3, 4},
     {"SelectCurrentWordLeavesALeadingDelimiterOut", " ab", false,
      [](E& e) { e.SetCursorPos(2); e.SelectCurrentWord(); }, " ab", 2, 2, 2},
+    {"SelectCurrentWordOnALeadingDelimiterSelectsNothingAtTheCursor", " ab", false,
+     [](E& e) { e.SelectCurrentWord(); }, " ab", 1, 0, 1},
     {"SelectRightWordToTheEnd", "foo bar", false, [](E& e) { e.SetCursorPos(5); e.SelectRightWord(); },
      "foo bar", 5, 3, 5},
     {"SelectRightWordStopsBeforeADelimiter", "foo bar", false, [](E& e) { e.SelectRightWord(); }, "foo bar", 1, 3,

@@ -67,11 +67,34 @@ TEST_F(SearchTest, UpFromTheBottomLeavesTheCursorBeforeTheMatch)
 {
     TEngineEdit* edit = NewEdit("xab ab");
     EXPECT_TRUE(edit->Search("ab", stBottom, true, false, sdUp));
-    ExpectSelection(edit, 5, 2, 4);
+    ExpectSelection(edit, 5, 2, 5);
     // From the cursor the next one up is the first.
     EXPECT_TRUE(edit->Search("ab", stCursor, true, false, sdUp));
-    ExpectSelection(edit, 2, 2, 1);
+    ExpectSelection(edit, 2, 2, 2);
     EXPECT_TRUE(questions_.empty());
+}
+
+// The cursor stands at an end of the match: Shift and a move go on from the match, and
+// typing replaces it.
+TEST_F(SearchTest, AMatchIsExtendedFromTheCursor)
+{
+    struct Case {
+        TOBLSearchDirection direction;
+        int move;           // the cursor moved to, with Shift held
+        int start, length;  // the selection then
+    };
+    for (const Case& c : {Case{sdUp, 4, 4, 3}, Case{sdDown, 8, 5, 3}}) {
+        SCOPED_TRACE(c.direction == sdUp ? "up" : "down");
+        TEngineEdit* edit = NewEdit("xab ab x");
+        edit->SetCursorPos(c.direction == sdUp ? 9 : 4);
+        ASSERT_TRUE(edit->Search("ab", stCursor, true, false, c.direction));
+        ASSERT_EQ(edit->SelStart(), 5);
+        SetMode({emInsert, emShift});
+        edit->SetCursorPos(c.move);
+        SetMode({emInsert});
+        EXPECT_EQ(edit->SelStart(), c.start);
+        EXPECT_EQ(edit->SelLength(), c.length);
+    }
 }
 
 TEST_F(SearchTest, DownFromTheCursorGoesOnPastTheMatch)
@@ -137,7 +160,7 @@ TEST_F(SearchTest, YesToTheWrapQuestionSearchesFromTheOtherEnd)
     ExpectSelection(edit, 1, 2, 3);
     wrapAnswers_ = {IDYES};
     EXPECT_TRUE(edit->Search("cd", stTop, true, false, sdUp));
-    ExpectSelection(edit, 4, 2, 3);
+    ExpectSelection(edit, 4, 2, 4);
     EXPECT_EQ(questions_, (std::vector<std::string>{kAtBottom, kAtTop}));
 }
 
@@ -158,7 +181,7 @@ TEST_F(SearchTest, FromACursorAfterTheLastCharacter)
     EXPECT_EQ(questions_, std::vector<std::string>{kAtBottom});
     // Upwards the last character is the first one examined.
     EXPECT_TRUE(edit->Search("c", stCursor, true, false, sdUp));
-    ExpectSelection(edit, 3, 1, 2);
+    ExpectSelection(edit, 3, 1, 3);
 }
 
 TEST_F(SearchTest, UpFromTheCursorPastAMatchAtTheStartAsksTheWrapQuestion)
