@@ -275,9 +275,9 @@ public:
         const std::string needle = caseSensitive ? what : Upper(what);
         const int size = static_cast<int>(needle.size());
         int p = start == ModelSearchStart::Top ? 1 : start == ModelSearchStart::Bottom ? Length() : cursor;
-        // An upward match at the very start leaves the cursor on it: the next search from
+        // An upward match leaves the cursor at its first character: the next search from
         // there, while nothing changed, goes on before it rather than finding it again.
-        if (start == ModelSearchStart::Cursor && !down && Now() == matchAtTop_) --p;
+        if (start == ModelSearchStart::Cursor && !down && Now() == upwardMatch_) --p;
         std::string window;
         for (;;) {
             if (p < 1 || p > Length() + (down ? 0 : 1)) {
@@ -295,11 +295,13 @@ public:
             const bool match = (caseSensitive ? window : Upper(window)) == needle &&
                                (!wholeWord || (Delimits(first - 1) && Delimits(first + size)));
             if (match) {
-                SetCursor(first);
-                SetCursor(p);
+                // The cursor ends at the match's far end in the search's direction: after a
+                // downward match, at the first character of an upward one.
+                SetCursor(down ? first : first + size);
+                SetCursor(down ? first + size : first);
                 SetSelStart(first);
                 SetSelLength(size);
-                matchAtTop_ = !down && p < 1 ? Now() : Snapshot{};
+                upwardMatch_ = down ? Snapshot{} : Now();
                 return true;
             }
             window = down ? window.substr(1) : window.substr(0, window.size() - 1);
@@ -500,5 +502,5 @@ private:
     bool redoing_ = false;
     int own_ = 0;
     Snapshot completed_;  // as the latest completion left the edit
-    Snapshot matchAtTop_; // as an upward match at position 1 left the edit
+    Snapshot upwardMatch_; // as the latest upward match left the edit
 };
