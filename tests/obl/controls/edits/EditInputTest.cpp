@@ -185,6 +185,20 @@ TEST_F(EditInputTest, AMoveInAnEditLongerThanItsLimitLosesNothing)
     EXPECT_EQ(Text(), "abcdefgh");
 }
 
+// The moved characters are the text's own: with OEMConvert on they arrive unconverted, also
+// those the OEM page lacks (put in before the switch was set).
+TEST_F(EditInputTest, AMoveKeepsCharactersTheOemPageLacks)
+{
+    Start("ab\x8A" "cd");
+    edit_->SetBoolean(5, true);
+    edit_->Perform(EM_SETSEL, 1, 3);
+    MoveToPos(3);
+    PressAt(3);
+    MoveToPos(6);
+    ReleaseAt(6);
+    EXPECT_EQ(Text(), "acdb\x8A");
+}
+
 TEST_F(EditInputTest, ALineBreakIsCutMovedAndDeletedWhole)
 {
     // Selections that end on the CR of a pair or start on its LF; the clipboard gets, and a
