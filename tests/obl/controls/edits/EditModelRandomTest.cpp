@@ -259,10 +259,12 @@ private:
         for (const std::string& w : words) all += w + "|";
         return all;
     }
-    // The whole state against the model's, the completion's words included.
+    // The whole state against the model's, the shown characters and the completion's words
+    // included.
     std::string Compare()
     {
         std::ostringstream out;
+        EditModelDriver::Differ(out, "shown", Quoted(line_->DisplayText().str()), Quoted(model_.Display()));
         EditModelDriver::Differ(out, "words", Joined(Lines(Words())), Joined(model_.words));
         return out.str().empty() ? driver_.Compare() : out.str();
     }
