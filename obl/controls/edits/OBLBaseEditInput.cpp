@@ -417,6 +417,9 @@ void TOBLBaseEdit::WMLButtonUp(TMessage& Message)
     if (CharAt(b) == LF)
         --b;
     SetInteger(5, b);
+    // Shift held at the release would select from where the text left to the drop point,
+    // and the moved text would replace that: it goes in at the drop point, replacing nothing.
+    CollapseSelection();
     {
         const TScopedFlag putBack(moving_, true);
         SetSelText(moved);

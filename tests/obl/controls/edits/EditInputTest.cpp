@@ -185,6 +185,41 @@ TEST_F(EditInputTest, AMoveInAnEditLongerThanItsLimitLosesNothing)
     EXPECT_EQ(Text(), "abcdefgh");
 }
 
+// Shift held down at the release: the moved text goes in at the drop point and replaces
+// nothing, in both directions.
+TEST_F(EditInputTest, AMoveWithShiftHeldAtTheDropLosesNothing)
+{
+    struct Case {
+        const char* name;
+        int from, to, press, drop;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"rightwards", 2, 4, 3, 6, {"adebcf", 4, 2, 4, ""}},
+        {"leftwards", 4, 6, 5, 2, {"adebcf", 2, 2, 2, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Start("abcdef");
+        ClickAt(c.from);
+        ShiftClickAt(c.to);
+        MoveToPos(c.press);
+        PressAt(c.press);
+        MoveToPos(c.drop);
+        UserInjectKey(VK_SHIFT, true);
+        Pump();
+        ReleaseAt(c.drop);
+        UserInjectKey(VK_SHIFT, false);
+        Pump();
+        EXPECT_EQ(Now(), c.expected);
+        edit_->Undo();
+        edit_->Undo();
+        EXPECT_EQ(Text(), "abcdef");
+    }
+}
+
 // The moved characters are the text's own: with OEMConvert on they arrive unconverted, also
 // those the OEM page lacks (put in before the switch was set).
 TEST_F(EditInputTest, AMoveKeepsCharactersTheOemPageLacks)
