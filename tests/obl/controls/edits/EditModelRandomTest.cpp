@@ -49,6 +49,7 @@ std::vector<Op> RandomRun(unsigned seed, int steps)
         } else if (roll < 71) {
             op = MakeOp(OpKind::DragMove, pick(0, 40), pick(0, 40));
             op.ctrl = pick(0, 2) == 0;
+            op.shift = pick(0, 2) == 0;
         } else if (roll < 75) {
             op = MakeOp(OpKind::Menu, pick(0, 7));
         } else if (roll < 80) {
@@ -203,10 +204,15 @@ private:
         MoveTo(line_, XOf(q), Y());
         // The cursor follows a mouse with the left button alone held.
         if (!op.ctrl) model_.DragTo(q);
+        // Shift taken only for the release.
+        if (op.shift) UserInjectKey(VK_SHIFT, true);
         Release(line_, XOf(q), Y());
+        if (op.shift) UserInjectKey(VK_SHIFT, false);
         if (op.ctrl) UserInjectKey(VK_CONTROL, false);
         Pump();
+        model_.shift = op.shift;
         model_.Release();
+        model_.shift = false;
         return {};
     }
 

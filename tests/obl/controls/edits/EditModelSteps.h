@@ -108,7 +108,8 @@ inline std::string Describe(const Op& op)
     case OpKind::ShiftClick: return "Shift+click at gap #" + std::to_string(op.a);
     case OpKind::MouseSelect: return "mouse select from gap #" + std::to_string(op.a) + " to #" + std::to_string(op.b);
     case OpKind::DragMove:
-        return mods + "drag selection from inner gap #" + std::to_string(op.a) + " to gap #" + std::to_string(op.b);
+        return std::string(op.ctrl ? "Ctrl+" : "") + "drag selection from inner gap #" + std::to_string(op.a) +
+               " to gap #" + std::to_string(op.b) + (op.shift ? ", released with Shift" : "");
     case OpKind::Menu: return "context menu item #" + std::to_string(op.a);
     case OpKind::EmUndo: return "EM_UNDO";
     case OpKind::Redo: return "Redo";

@@ -258,6 +258,10 @@ public:
         if (b > selStart) b -= static_cast<int>(moved.size());
         if (At(b) == LF) --b;
         SetCursor(b);
+        // With Shift held the cursor move selected up to the drop point: the moved text goes
+        // in there, replacing nothing.
+        selLength = 0;
+        selStart = cursor;
         // A move does not lengthen the text: the moved characters arrive whole, whatever
         // the limit.
         moving_ = true;
