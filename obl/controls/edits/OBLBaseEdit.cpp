@@ -180,16 +180,17 @@ void TOBLBaseEdit::ChangeTextTo(const AnsiString& S)
     SetSelText(::Copy(target, head + 1, target.Length() - head - tail));
 }
 
-// A selection that ends on the CR of a pair takes its LF; one that starts on the LF takes
-// its CR.
-void TOBLBaseEdit::WidenSelectionToLineBreaks()
+void TOBLBaseEdit::WidenSelectionToLineBreaks() { WidenToLineBreaks(selStart_, selLength_); }
+
+// A range that ends on the CR of a pair takes its LF; one that starts on the LF takes its CR.
+void TOBLBaseEdit::WidenToLineBreaks(int& Start, int& Length) const
 {
-    if (selLength_ == 0) return;
-    const int last = selStart_ + selLength_ - 1;
-    if (CharAt(last) == '\r' && CharAt(last + 1) == '\n') ++selLength_;
-    if (CharAt(selStart_) == '\n' && CharAt(selStart_ - 1) == '\r') {
-        --selStart_;
-        ++selLength_;
+    if (Length <= 0) return;
+    const int last = Start + Length - 1;
+    if (CharAt(last) == '\r' && CharAt(last + 1) == '\n') ++Length;
+    if (CharAt(Start) == '\n' && CharAt(Start - 1) == '\r') {
+        --Start;
+        ++Length;
     }
 }
 
@@ -258,9 +259,19 @@ void TOBLBaseEdit::Replace(int Start, int Count, const AnsiString& S)
     SetSelLength(savedLength);
 }
 
-void TOBLBaseEdit::Upper(int Start, int Count) { Replace(Start, Count, UpperCase(::Copy(text_, Start, Count))); }
+// The range is widened as the replacement will widen it, so that a line break it splits is
+// put back whole rather than half of it.
+void TOBLBaseEdit::Upper(int Start, int Count)
+{
+    WidenToLineBreaks(Start, Count);
+    Replace(Start, Count, UpperCase(::Copy(text_, Start, Count)));
+}
 
-void TOBLBaseEdit::Lower(int Start, int Count) { Replace(Start, Count, LowerCase(::Copy(text_, Start, Count))); }
+void TOBLBaseEdit::Lower(int Start, int Count)
+{
+    WidenToLineBreaks(Start, Count);
+    Replace(Start, Count, LowerCase(::Copy(text_, Start, Count)));
+}
 
 void TOBLBaseEdit::Cut(int Start, int Count, AnsiString& S)
 {

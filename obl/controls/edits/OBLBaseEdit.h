@@ -355,6 +355,8 @@ protected:
     // The selection widened so that it splits no CR/LF pair: what a change of it removes.
     // Whoever keeps the removed text (cut, drag) widens first and then reads it.
     void WidenSelectionToLineBreaks();
+    // The same for any range of the text.
+    void WidenToLineBreaks(int& Start, int& Length) const;
     // Nothing selected, SelStart at the cursor: the caret is where typing goes.
     void CollapseSelection();
     // The undo stack emptied; nothing can be undone (redo stays).
