@@ -1,10 +1,11 @@
 // Seeded random runs that drive a real single-line edit as a user would (typing, keys with
 // and without Shift and Ctrl, clicks, mouse selection, dragging selected text, the context
-// menu, the clipboard, undo and redo, the length limit, a password character, the in-place
-// completion, search) and the reference model with the same operations, comparing the whole
-// state after every step: text, cursor, selection, Modified, CanUndo and CanRedo, the insert
-// mode, the clipboard, the completion's words and where the caret is drawn. A failing run is
-// shrunk to the shortest sequence that still fails, which the failure prints.
+// menu, the clipboard, undo and redo, upper case of a range, the length limit, a password
+// character, the in-place completion, search) and the reference model with the same
+// operations, comparing the whole state after every step: text, cursor, selection, Modified,
+// CanUndo and CanRedo, the insert mode, the clipboard, the shown characters, the completion's
+// words and where the caret is drawn. A failing run is shrunk to the shortest sequence that
+// still fails, which the failure prints.
 #include "AutoCompleteFixture.h"
 #include "EditModelDriver.h"
 
@@ -62,6 +63,8 @@ std::vector<Op> RandomRun(unsigned seed, int steps)
             op = MakeOp(OpKind::Password, pick(0, 2) == 0);
         } else if (roll < 92) {
             op = MakeOp(OpKind::Completion, pick(0, 1));
+        } else if (roll < 94) {
+            op = MakeOp(OpKind::Upper, pick(0, 40), pick(0, 3));
         } else if (roll < 97) {
             op = MakeOp(OpKind::Search, pick(0, 2), pick(0, 1), pick(0, 7));
             op.s = kSearches[pick(0, std::size(kSearches) - 1)];
@@ -149,6 +152,12 @@ private:
             line_->SetAutoComplete(op.a ? completion_ : nullptr);
             break;
         case OpKind::Search: return SearchStep(op);
+        case OpKind::Upper: {
+            const int start = Gap(op.a);
+            line_->Upper(start, op.b);
+            model_.Upper(start, op.b);
+            break;
+        }
         default: break;
         }
         return {};

@@ -32,6 +32,7 @@ enum class OpKind {
     ReplaceSel,
     SelectAllMessage,
     SetPath,
+    Upper,
 };
 
 // One step of a run. Positions are taken modulo the text's length when the step runs, so a
@@ -127,6 +128,7 @@ inline std::string Describe(const Op& op)
     case OpKind::ReplaceSel: return "EM_REPLACESEL " + Quoted(op.s);
     case OpKind::SelectAllMessage: return "EM_SETSEL 0, -1";
     case OpKind::SetPath: return "Path := " + Quoted(op.s);
+    case OpKind::Upper: return "Upper of " + std::to_string(op.b) + " from gap #" + std::to_string(op.a);
     }
     return "?";
 }

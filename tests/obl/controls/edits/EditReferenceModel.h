@@ -212,6 +212,30 @@ public:
         if (changed) Finished();
     }
 
+    // Count characters from Start replaced by S; the cursor and the selection are put back.
+    void Replace(int start, int count, const std::string& s)
+    {
+        const int savedCursor = cursor, savedStart = selStart, savedLength = selLength;
+        SetSelStart(start);
+        SetSelLength(count);
+        SetSelText(s);
+        SetCursor(savedCursor);
+        SetSelStart(savedStart);
+        SetSelLength(savedLength);
+    }
+    // ASCII upper case for a range, widened first so that no line break is split.
+    void Upper(int start, int count)
+    {
+        if (count > 0) {
+            if (At(start + count - 1) == CR && At(start + count) == LF) ++count;
+            if (At(start) == LF && At(start - 1) == CR) {
+                --start;
+                ++count;
+            }
+        }
+        Replace(start, count, Upper(Sub(start, count)));
+    }
+
     // ---- Undo and redo ------------------------------------------------------------------
     // Each acts only with its flag set and a record on its stack.
     void Undo()
