@@ -254,8 +254,13 @@ void TOBLBaseEdit::Replace(int Start, int Count, const AnsiString& S)
     SetSelStart(Start);
     SetSelLength(Count);
     SetSelText(S);
-    SetCursorPos(savedCursor);
-    SetSelStart(savedStart);
+    // With nothing selected at the cursor, a line break the change shifted under it is not
+    // split: the cursor goes back to its CR, and SelStart with it.
+    const bool collapsed = savedLength == 0 && savedStart == savedCursor;
+    int cursor = savedCursor;
+    if (collapsed && CharAt(cursor) == '\n' && CharAt(cursor - 1) == '\r') --cursor;
+    SetCursorPos(cursor);
+    SetSelStart(collapsed ? cursor : savedStart);
     SetSelLength(savedLength);
 }
 

@@ -67,6 +67,8 @@ const OperationCase kCases[] = {
      [](E& e) { e.Select(1, 5); e.Replace(7, 5, "there"); }, "hello there", 1, 5, 1},
     {"UpperCasesARange", "abc def", false, [](E& e) { e.Upper(5, 3); }, "abc DEF", 1, 0, 1},
     {"LowerCasesARange", "ABC", false, [](E& e) { e.Lower(1, 2); }, "abC", 1, 0, 1},
+    {"ReplaceLeavesNoCursorInsideALineBreak", "p\r\nq", false,
+     [](E& e) { e.SetCursorPos(4); e.Replace(1, 1, "\r\n"); }, "\r\n\r\nq", 3, 0, 3},
     {"UpperEndingOnTheCrKeepsTheLineBreak", "ab\r\ncd", false, [](E& e) { e.Upper(2, 2); }, "aB\r\ncd", 1, 0, 1},
     {"LowerStartingOnTheLfKeepsTheLineBreak", "AB\r\nCD", false, [](E& e) { e.Lower(4, 2); }, "AB\r\ncD", 1, 0, 1},
     {"CutReturnsWhatItRemoves", "abcdef", false,
