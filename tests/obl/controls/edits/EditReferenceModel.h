@@ -219,8 +219,11 @@ public:
         SetSelStart(start);
         SetSelLength(count);
         SetSelText(s);
-        SetCursor(savedCursor);
-        SetSelStart(savedStart);
+        // Nothing selected at the cursor: a line break shifted under it is not split.
+        const bool collapsed = savedLength == 0 && savedStart == savedCursor;
+        const int back = collapsed && At(savedCursor) == LF && At(savedCursor - 1) == CR ? 1 : 0;
+        SetCursor(savedCursor - back);
+        SetSelStart(collapsed ? cursor : savedStart);
         SetSelLength(savedLength);
     }
     // ASCII upper case for a range, widened first so that no line break is split.
