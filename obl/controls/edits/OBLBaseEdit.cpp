@@ -516,23 +516,24 @@ void TOBLBaseEdit::Clear()
 
 // ---- Undo ------------------------------------------------------------------------------
 
+// With nothing on the stack neither acts, and its flag stays as it is: a fresh edit answers
+// CanUndo True although it has nothing to undo.
 void TOBLBaseEdit::Undo()
 {
-    if (!canUndo_) return;
+    if (!canUndo_ || undoStack_->isEmpty()) return;
     Replay(undoStack_.get(), undoing_);
     if (undoStack_->isEmpty()) canUndo_ = false;
 }
 
 void TOBLBaseEdit::Redo()
 {
-    if (!canRedo_) return;
+    if (!canRedo_ || redoStack_->isEmpty()) return;
     Replay(redoStack_.get(), redoing_);
     if (redoStack_->isEmpty()) canRedo_ = false;
 }
 
 void TOBLBaseEdit::Replay(TOBLDynLIFOBuffer* Stack, bool& Flag)
 {
-    if (Stack->isEmpty()) return;
     // A read-only edit refuses the change: the record stays for later.
     if (!AllowedOperation(static_cast<TOBLUndoRecord*>(Stack->Top()->Item)->OldText)) return;
     std::unique_ptr<TOBLUndoRecord> record(static_cast<TOBLUndoRecord*>(Stack->Get()));
@@ -556,8 +557,6 @@ void TOBLBaseEdit::ClearUndo()
 {
     redoStack_->Clear();
     undoStack_->Clear();
-    canUndo_ = false;
-    canRedo_ = false;
 }
 
 void TOBLBaseEdit::EmptyUndoStack()

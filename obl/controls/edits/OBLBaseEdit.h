@@ -129,7 +129,8 @@ public:
     bool CanRedo() const { return canRedo_; }
     void Undo();
     void Redo();
-    // Both stacks emptied: nothing is left to undo or redo.
+    // Both stacks emptied: nothing is left to undo or redo. CanUndo and CanRedo stay as
+    // they are (Undo and Redo look at the stacks as well).
     void ClearUndo();
 
     // ---- Search and replace (OBLBaseEditSearch.cpp) --------------------------------------
@@ -376,7 +377,9 @@ protected:
     bool redoing_ = false;         // Redo replays a record
     bool undoing_ = false;         // Undo replays a record
     // False while nothing can be undone, also when fresh: EM_CANUNDO and "&Undo" tell the truth.
-    bool canUndo_ = false;         // something can be undone
+    // Answered to EM_CANUNDO and enabling the menu's "&Undo": True from the start, so a
+    // fresh edit offers an undo that finds nothing to do.
+    bool canUndo_ = true;
     bool canRedo_ = false;         // something can be redone
     TAlignment alignment_ = taLeftJustify;
     TOwned<TOBL3DCaption> font3D_;

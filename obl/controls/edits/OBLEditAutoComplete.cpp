@@ -90,7 +90,11 @@ void TOBLEditAutoComplete::AutoCompleteText(TOBLBaseEdit* Edit, const AnsiString
     const AnsiString typed = Text;
     AnsiString completed;
     CompleteText(Edit, typed, completed);
-    if (completed == typed) return;
+    // The completion adds a tail or nothing: a text at or past the edit's limit (which may
+    // have been lowered below its length) takes no tail, and the word cut to the limit
+    // would take typed characters away.
+    const int limit = Edit->MaxLength();
+    if (completed == typed || (limit > 0 && typed.Length() >= limit)) return;
     // One change of the text, which the user can undo like the typing before it.
     Edit->ChangeTextTo(completed);
     // The tail is what the edit took: the word cut to its MaxLength, or nothing in a

@@ -54,6 +54,22 @@ TEST_F(AutoCompleteTest, TheTypedPrefixIsCompletedWithTheTailSelected)
     EXPECT_EQ(edit_->SelLength(), 0);
 }
 
+// Under a limit lowered below the text's length, a change that leaves the text a prefix of
+// a word completes nothing and takes nothing typed away.
+TEST_F(AutoCompleteTest, UnderALoweredLimitTheTextStaysAsTyped)
+{
+    completion_->SetMode({amText});
+    Type("Rovi");
+    ASSERT_EQ(Text(), "Rovigo");
+    edit_->SetMaxLength(3);
+    Key(VK_DELETE);
+    EXPECT_EQ(Text(), "Rovi");
+    EXPECT_EQ(edit_->CursorPos(), 5);
+    EXPECT_EQ(edit_->SelLength(), 0);
+    edit_->Undo();
+    EXPECT_EQ(Text(), "Rovigo");
+}
+
 TEST_F(AutoCompleteTest, ACapitalTypedAloneSelectsOnlyTheTail)
 {
     completion_->SetMode({amText});

@@ -262,7 +262,10 @@ TEST_F(EditInputTest, DeleteAtTheEndIsNoChange)
     EXPECT_EQ(Text(), "abc");
     EXPECT_FALSE(edit_->Modified());
     EXPECT_EQ(changes.count, 0);
-    EXPECT_FALSE(edit_->CanUndo());
+    // Nothing recorded: an undo finds nothing, and CanUndo stays as the edit was made.
+    edit_->Undo();
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_TRUE(edit_->CanUndo());
     // One character before the end still goes.
     Key(VK_LEFT);
     Key(VK_DELETE);
@@ -305,7 +308,10 @@ TEST_F(EditInputTest, WhatChangesNothingLeavesClipboardAndEditAsTheyWere)
         EXPECT_EQ(ClipboardText(), "kept");
         EXPECT_FALSE(edit_->Modified());
         EXPECT_EQ(changes.count, 0);
-        EXPECT_FALSE(edit_->CanUndo());
+        // Nothing recorded: an undo finds nothing, and CanUndo stays as the edit was made.
+        edit_->Undo();
+        EXPECT_EQ(Text(), "hello");
+        EXPECT_TRUE(edit_->CanUndo());
     }
 }
 
@@ -350,7 +356,7 @@ TEST_F(EditInputTest, APasswordEditOffersNoCutCopyOrInsert)
     UserSetClipboardText("x");
     Key('A', false, true);
     EXPECT_EQ(ContextMenu({}, secret),
-              (std::vector<MenuEntry>{{"&Undo", false}, {"-", true}, {"&Cut", false}, {"&Copy", false},
+              (std::vector<MenuEntry>{{"&Undo", true}, {"-", true}, {"&Cut", false}, {"&Copy", false},
                                       {"&Insert", false}, {"&Delete", true}, {"-", true}, {"Select all", true}}));
     // Without the password character the three are there again.
     secret->SetPasswordChar('\0');
@@ -370,8 +376,9 @@ TEST_F(EditInputTest, TheContextMenuOffersWhatCanBeDone)
         M expected;
     };
     const Case cases[] = {
+        // CanUndo is True from the start, with nothing to undo.
         {"a fresh empty edit", [] {},
-         {{"&Undo", false}, {"-", true}, {"&Cut", false}, {"&Copy", false}, {"&Insert", false}, {"&Delete", false},
+         {{"&Undo", true}, {"-", true}, {"&Cut", false}, {"&Copy", false}, {"&Insert", false}, {"&Delete", false},
           {"-", true}, {"Select all", false}}},
         {"text typed and selected, text on the clipboard",
          [&] { UserSetClipboardText("x"); Type("abc"); Key(VK_LEFT, true); },

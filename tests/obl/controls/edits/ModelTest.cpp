@@ -118,8 +118,12 @@ TEST_F(ModelTest, AReadOnlyEditIgnoresEveryChange)
     edit->Insert(1, "y");
     EXPECT_EQ(edit->Str(), "abc");
     EXPECT_FALSE(edit->Modified());
-    EXPECT_FALSE(edit->CanUndo());
     EXPECT_TRUE(events.log.empty());
+    // Nothing recorded: writable again, an undo finds nothing.
+    edit->SetReadOnly(false);
+    edit->Undo();
+    EXPECT_EQ(edit->Str(), "abc");
+    EXPECT_TRUE(edit->CanUndo());
 }
 
 TEST_F(ModelTest, SetModifiedTellsOnlyAChange)

@@ -9,14 +9,17 @@ namespace {
 
 class UndoTest : public EngineFixture {};
 
-TEST_F(UndoTest, AFreshControlCannotUndo)
+// CanUndo is True from the start; Undo acts only with a record on the stack.
+TEST_F(UndoTest, AFreshControlAnswersCanUndoAndUndoesNothing)
 {
     TEngineEdit* edit = NewEdit("abc");
-    EXPECT_FALSE(edit->CanUndo());
+    EXPECT_TRUE(edit->CanUndo());
     EXPECT_FALSE(edit->CanRedo());
     edit->Undo();
     edit->Redo();
     EXPECT_EQ(edit->Str(), "abc");
+    EXPECT_TRUE(edit->CanUndo());
+    EXPECT_EQ(edit->Perform(EM_CANUNDO, 0, 0), 1);
 }
 
 TEST_F(UndoTest, TwoTypedThenUndoTwiceAndRedoOnce)
@@ -146,22 +149,25 @@ TEST_F(UndoTest, SetTextDropsTheHistory)
     edit->Type("ab");
     edit->Undo();
     edit->SetText("xyz");
-    EXPECT_FALSE(edit->CanUndo());
-    EXPECT_FALSE(edit->CanRedo());
+    // The flags stay as they were; the stacks are empty.
+    EXPECT_TRUE(edit->CanUndo());
+    EXPECT_TRUE(edit->CanRedo());
     edit->Undo();
     edit->Redo();
     EXPECT_EQ(edit->Str(), "xyz");
 }
 
-TEST_F(UndoTest, ClearUndoLeavesNothingToUndoOrRedo)
+TEST_F(UndoTest, ClearUndoLeavesNothingToUndoOrRedoAndTheFlagsAsTheyWere)
 {
     TEngineEdit* edit = NewEdit();
     edit->Type("abc");
     edit->Undo();
     edit->ClearUndo();
-    EXPECT_FALSE(edit->CanUndo());
-    EXPECT_FALSE(edit->CanRedo());
+    EXPECT_TRUE(edit->CanUndo());
+    EXPECT_TRUE(edit->CanRedo());
     edit->Undo();
+    EXPECT_EQ(edit->Str(), "ab");
+    edit->Redo();
     EXPECT_EQ(edit->Str(), "ab");
 }
 
