@@ -117,8 +117,9 @@ TEST_F(BrowseEditFreedTest, EachStepMayFreeTheEditItsDialogOrTheirForm)
             continue;
         // No dialog is left behind; a freed edit is gone from the form.
         EXPECT_EQ(form_->ComponentCount(), components - (c.freed == TFreed::Edit ? 1 : 0));
-        if (c.freed == TFreed::Dialog)
+        if (c.freed == TFreed::Dialog) {
             EXPECT_EQ(edit_->Text().str(), "");
+        }
         Pump();
     }
 }
