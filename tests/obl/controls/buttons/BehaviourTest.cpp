@@ -7,6 +7,8 @@
 #include "platform/win/kernel/Resources.h"
 #include "tests/obl/core/containers/ResourceBitmapList.h"
 
+#include <initializer_list>
+
 namespace {
 
 TBitmap* Filled(TBitmap& b, int width, int height, TColor color)
@@ -42,6 +44,23 @@ protected:
         return handled;
     }
     DWORD WindowType(TOBLButton* b) { return static_cast<DWORD>(GetWindowLongA(b->Handle(), GWL_STYLE)) & BS_TYPEMASK; }
+    // An action of an action list whose images are squares of `size` in the given colours;
+    // the action shows no picture yet.
+    TAction* ActionOver(int size, std::initializer_list<TColor> colours)
+    {
+        auto* images = new TImageList(form);
+        images->SetWidth(size);
+        images->SetHeight(size);
+        for (TColor colour : colours) {
+            TBitmap picture;
+            images->Add(Filled(picture, size, size, colour), nullptr);
+        }
+        auto* actions = new TActionList(form);
+        actions->SetImages(images);
+        auto* action = new TAction(form);
+        action->SetActionList(actions);
+        return action;
+    }
 };
 
 TEST_F(Behaviour, TheWindowIsOwnerDrawnAndFollowsTheFocusWithoutChangingItsStyle)
@@ -146,16 +165,7 @@ TEST_F(Behaviour, ALazilyLoadingListShowsWithoutAPictureBeingAskedFirst)
 
 TEST_F(Behaviour, AnActionGivesItsPictureAndOneWithoutAPictureClearsTheGlyph)
 {
-    auto* images = new TImageList(form);
-    images->SetWidth(16);
-    images->SetHeight(16);
-    TBitmap picture;
-    images->Add(Filled(picture, 16, 16, clRed), nullptr);
-    images->Add(Filled(picture, 16, 16, clLime), nullptr);
-    auto* actions = new TActionList(form);
-    actions->SetImages(images);
-    auto* action = new TAction(form);
-    action->SetActionList(actions);
+    TAction* action = ActionOver(16, {clRed, clLime});
     action->SetCaption("Azione");
 
     TBitmap own;
@@ -184,15 +194,7 @@ TEST_F(Behaviour, WhenTheActionLosesItsPictureTheButtonsOwnListShowsAgain)
     auto* list = new TOBLBitmapList(form);
     TBitmap blue;
     list->Items(list->Add(nullptr))->SetBitmap(Filled(blue, 20, 20, clBlue));
-    auto* images = new TImageList(form);
-    images->SetWidth(12);
-    images->SetHeight(12);
-    TBitmap picture;
-    images->Add(Filled(picture, 12, 12, clLime), nullptr);
-    auto* actions = new TActionList(form);
-    actions->SetImages(images);
-    auto* action = new TAction(form);
-    action->SetActionList(actions);
+    TAction* action = ActionOver(12, {clLime});
     action->SetImageIndex(0);
     button->SetImageList(list);
     button->SetAction(action);
@@ -212,15 +214,7 @@ TEST_F(Behaviour, AnActionsPictureGoesIntoTheGlyphAndTheImageListStays)
     TBitmap red;
     list->Items(list->Add(nullptr))->SetBitmap(Filled(red, 16, 16, clRed));
     button->SetImageList(list);
-    auto* images = new TImageList(form);
-    images->SetWidth(12);
-    images->SetHeight(12);
-    TBitmap picture;
-    images->Add(Filled(picture, 12, 12, clLime), nullptr);
-    auto* actions = new TActionList(form);
-    actions->SetImages(images);
-    auto* action = new TAction(form);
-    action->SetActionList(actions);
+    TAction* action = ActionOver(12, {clLime});
     action->SetImageIndex(0);
 
     button->SetAction(action);
