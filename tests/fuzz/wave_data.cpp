@@ -10,6 +10,24 @@ std::string Bytes(TMemoryStream& s) {
     return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
 }
 
+// The data of the wave that reads what `wave` stores, plain or compressed.
+std::string Reread(TOBLWave& wave, bool compressed) {
+    TMemoryStream stored;
+    if (compressed)
+        wave.SaveCompressedToStream(&stored);
+    else
+        wave.WriteData(&stored);
+    stored.SetPosition(0);
+    TOBLWave again;
+    if (compressed)
+        again.LoadCompressedFromStream(&stored);
+    else
+        again.ReadData(&stored);
+    TMemoryStream back;
+    again.WriteData(&back);
+    return Bytes(back);
+}
+
 std::string Riff(int samples) {
     auto u32 = [](std::string& out, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -65,21 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         TMemoryStream out;
         wave.WriteData(&out);
-        out.SetPosition(0);
-        TOBLWave again;
-        again.ReadData(&out);
-        TMemoryStream back;
-        again.WriteData(&back);
-        FUZZ_CHECK(Bytes(back) == Bytes(out));
+        FUZZ_CHECK(Reread(wave, false) == Bytes(out));
         // Stored compressed, the wave reads back as it was held, whatever its RIFF length says.
-        TMemoryStream packed;
-        wave.SaveCompressedToStream(&packed);
-        packed.SetPosition(0);
-        TOBLWave unpacked;
-        unpacked.LoadCompressedFromStream(&packed);
-        TMemoryStream repacked;
-        unpacked.WriteData(&repacked);
-        FUZZ_CHECK(Bytes(repacked) == Bytes(out));
+        FUZZ_CHECK(Reread(wave, true) == Bytes(out));
     }
     return 0;
 }

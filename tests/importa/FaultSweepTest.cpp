@@ -6,7 +6,7 @@
 // whole (the firm's one row, each article with all its rows or none) and the file sound;
 // and a retry without the fault completes with every row exactly once.
 #include "tests/importa/ImportaFixture.h"
-#include "tests/upgrade/FaultyFileLayer.h"
+#include "tests/support/FaultyFileLayer.h"
 
 #include <filesystem>
 

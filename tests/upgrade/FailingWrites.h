@@ -3,7 +3,7 @@
 // carries `marker` in its bytes.
 #pragma once
 
-#include "tests/upgrade/FaultyFileLayer.h"
+#include "tests/support/FaultyFileLayer.h"
 
 #include <string>
 

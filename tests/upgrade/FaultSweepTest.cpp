@@ -4,7 +4,7 @@
 // is said (the status line or the engine's box, the reason line, the failure status) and
 // no transaction stays open; the upgrade is in both databases or in neither, both files
 // sound; and a run without the fault completes it.
-#include "tests/upgrade/FaultyFileLayer.h"
+#include "tests/support/FaultyFileLayer.h"
 #include "tests/upgrade/ProgramFixture.h"
 #include "upgrade/Unit1.h"
 #include "upgrade/UnitInitialization.h"
